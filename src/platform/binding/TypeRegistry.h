@@ -1,0 +1,71 @@
+#pragma once
+// The engine's table of component types by name, and calls of entry points by
+// name (animation events, timeline signals, widget callbacks, input actions).
+//
+//   engine.System<TypeRegistry>().Register<Player>("Player");   // calls Player::Describe
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/binding/Argument.h"
+#include "platform/binding/InputContext.h"
+#include "platform/binding/TypeBuilder.h"
+#include "platform/binding/TypeInfo.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeId.h"
+
+namespace engine {
+
+class Engine;
+
+class TypeRegistry final : public EngineSystem {
+public:
+    explicit TypeRegistry(Engine& engine) : engine_(engine) {}
+
+    // Registers T under its name; T provides static void Describe(TypeBuilder<T>&).
+    // Types without fields or entry points may leave Describe out.
+    template <class T>
+    TypeInfo& Register(std::string name);
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Of(const Component& c) const;
+
+    // Calls the named entry point on the component. Returns false (and writes a
+    // warning line) when it has none by that name or the argument does not fit.
+    bool Invoke(Component& target, std::string_view entry, const Argument& arg);
+    // Calls the named entry point on every component of the object that has it.
+    bool SendMessage(GameObject& target, std::string_view entry, const Argument& arg);
+    // Delivers an input action to every component of the object with that entry point.
+    bool SendInput(GameObject& target, std::string_view entry, const InputContext& ctx);
+
+private:
+    TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::map<std::string, TypeInfo*, std::less<>> byName_;
+    std::vector<TypeInfo*> byTypeIndex_;
+};
+
+namespace detail {
+template <class T>
+concept Describable = requires(TypeBuilder<T>& b) { T::Describe(b); };
+}
+
+template <class T>
+TypeInfo& TypeRegistry::Register(std::string name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->typeIndex = TypeIdOf<T>();
+    info->add = [](GameObject& go) -> Component& { return go.AddComponent<T>(); };
+    if constexpr (detail::Describable<T>) {
+        TypeBuilder<T> builder(*info);
+        T::Describe(builder);
+    }
+    return Insert(std::move(info));
+}
+
+}  // namespace engine

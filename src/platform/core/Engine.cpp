@@ -1,0 +1,403 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/services/RecordingAchievements.h"
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+
+// Accumulated float frame times drift; a wait counts as over within this margin.
+constexpr double kTimeTolerance = 1e-6;
+
+template <class T>
+void CompactSlots(std::vector<T*>& list, std::size_t T::*slot) {
+    std::size_t out = 0;
+    for (T* item : list) {
+        if (!item) continue;
+        item->*slot = out;
+        list[out++] = item;
+    }
+    list.resize(out);
+}
+
+}  // namespace
+
+Engine::Engine() : Engine(Settings{}) {}
+
+Engine::Engine(Settings settings)
+    : settings_(std::move(settings)), achievements_(std::make_unique<RecordingAchievements>()) {
+    previousCurrent_ = current;
+    current = this;
+}
+
+Engine::~Engine() {
+    for (RunningSequence& s : sequences_)
+        if (s.coroutine) s.coroutine.destroy();
+    sequences_.clear();
+    // Objects go before systems: components may unregister from their system.
+    objects_.clear();
+    systemsByType_.clear();
+    systems_.clear();
+    current = previousCurrent_;
+}
+
+Engine& Engine::Current() {
+    if (!current) throw std::logic_error("no engine is running");
+    return *current;
+}
+
+Engine* Engine::CurrentOrNull() { return current; }
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Step(float realDeltaTime) {
+    Engine* outer = current;
+    current = this;
+    ++frame_;
+    unscaledDeltaTime_ = realDeltaTime;
+    const float scaled = realDeltaTime * timeScale_;
+    realTime_ += realDeltaTime;
+    scaledTime_ += scaled;
+    deltaTime_ = scaled;
+
+    RunStarts();                           // 1
+    RunFixedSteps(scaled);                 // 2
+    deltaTime_ = scaled;
+    RunUpdates();                          // 3
+    ResumeSequences();                     // 4
+    AdvanceSystems();                      // 5
+    FlushDestroyed();                      // 6
+    if (pendingLoad_) CarryOutSceneLoad();
+    CompactLists();
+    current = outer;
+}
+
+void Engine::RunFrames(int count, float realDeltaTime) {
+    for (int i = 0; i < count; ++i) Step(realDeltaTime);
+}
+
+void Engine::RunStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Handle> batch;
+    batch.swap(pendingStart_);
+    for (Handle h : batch) {
+        auto* b = static_cast<Behaviour*>(Object::Resolve(h));
+        if (!b || b->started_) continue;
+        if (!b->IsActiveAndEnabled()) {
+            pendingStart_.push_back(h);  // starts once it is switched on
+            continue;
+        }
+        b->started_ = true;
+        Guarded(*b, "Start", [&] { b->Start(); });
+    }
+}
+
+void Engine::RunFixedSteps(float scaledDelta) {
+    const float step = settings_.fixedDeltaTime;
+    fixedAccumulator_ += scaledDelta;
+    int steps = 0;
+    while (fixedAccumulator_ + kTimeTolerance >= step && steps < settings_.maxFixedStepsPerFrame) {
+        fixedAccumulator_ -= step;
+        ++steps;
+        deltaTime_ = step;
+        for (std::size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+            Behaviour* b = fixedUpdaters_[i];
+            if (b && b->started_ && b->IsActiveAndEnabled()) Guarded(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
+        }
+        for (auto& system : systems_) system->FixedStep(step);
+    }
+    // A long frame drops the steps beyond the cap instead of spiralling.
+    if (steps == settings_.maxFixedStepsPerFrame || fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Engine::RunUpdates() {
+    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Behaviour* b = updaters_[i];
+        if (b && b->started_ && b->IsActiveAndEnabled()) Guarded(*b, "Update", [&] { b->Update(); });
+    }
+}
+
+bool Engine::ReadyToResume(const Wait& w) const {
+    if (frame_ <= w.frame) return false;
+    switch (w.kind) {
+        case Wait::Kind::None:
+        case Wait::Kind::NextFrame: return true;
+        case Wait::Kind::ScaledSeconds: return scaledTime_ + kTimeTolerance >= w.until;
+        case Wait::Kind::RealSeconds: return realTime_ + kTimeTolerance >= w.until;
+        case Wait::Kind::Operation: return w.operation.IsDone();
+    }
+    return true;
+}
+
+void Engine::StartSequence(Behaviour& owner, Sequence sequence) {
+    Sequence::Handle h = sequence.Release();
+    if (!h) return;
+    sequences_.push_back({h, owner.GetHandle()});
+    const std::size_t index = sequences_.size() - 1;
+    h.resume();
+    if (h.done()) {
+        if (h.promise().error) {
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& e) {
+                ReportHandlerError(owner, "sequence", e.what());
+            }
+        }
+        h.destroy();
+        sequences_[index].coroutine = {};
+        sequencesFinished_ = true;
+    }
+}
+
+void Engine::ResumeSequences() {
+    for (std::size_t i = 0, n = sequences_.size(); i < n; ++i) {
+        Sequence::Handle h = sequences_[i].coroutine;
+        if (!h || !ReadyToResume(h.promise().wait)) continue;
+        h.resume();
+        if (!h.done()) continue;
+        if (h.promise().error) {
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& e) {
+                if (auto* owner = static_cast<Component*>(Object::Resolve(sequences_[i].owner)))
+                    ReportHandlerError(*owner, "sequence", e.what());
+            }
+        }
+        h.destroy();
+        sequences_[i].coroutine = {};
+        sequencesFinished_ = true;
+    }
+}
+
+void Engine::KillSequencesOf(Handle owner) {
+    for (RunningSequence& s : sequences_) {
+        if (s.coroutine && s.owner == owner) {
+            s.coroutine.destroy();
+            s.coroutine = {};
+            sequencesFinished_ = true;
+        }
+    }
+}
+
+void Engine::AdvanceSystems() {
+    for (auto& system : systems_) system->Advance(deltaTime_, unscaledDeltaTime_);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this));
+    GameObject& go = *owned;
+    go.name = std::move(name);
+    go.objectSlot_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    ++liveObjects_;
+    if (parent) go.SetParent(parent);
+    return go;
+}
+
+GameObject& Engine::Instantiate(const Template& t, Vec3 position, float rotation) {
+    BeginCreationGroup();
+    GameObject& go = CreateObject(t.name);
+    if (t.build) t.build(go);
+    go.SetPosition(position);
+    go.SetRotation(rotation);
+    EndCreationGroup();
+    return go;
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyQueue_.push_back(object.GetHandle());
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    destroyQueue_.push_back(component.GetHandle());
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) { object.Root().survivesLoads_ = true; }
+
+void Engine::EndCreationGroup() {
+    if (--creationDepth_ > 0) return;
+    creationDepth_ = 0;
+    std::vector<Handle> batch;
+    batch.swap(pendingAwake_);
+    for (Handle h : batch) {
+        auto* c = static_cast<Component*>(Object::Resolve(h));
+        if (c && !c->awoken_ && c->gameObject().ActiveInHierarchy()) AwakeComponent(*c);
+    }
+}
+
+void Engine::OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate) {
+    const auto type = static_cast<std::size_t>(c.typeIndex_);
+    if (byType_.size() <= type) byType_.resize(type + 1);
+    c.typeSlot_ = byType_[type].size();
+    byType_[type].push_back(&c);
+    if (c.isBehaviour_) {
+        auto& b = static_cast<Behaviour&>(c);
+        b.wantsUpdate_ = wantsUpdate;
+        b.wantsFixedUpdate_ = wantsFixedUpdate;
+        if (wantsUpdate) {
+            b.updateSlot_ = updaters_.size();
+            updaters_.push_back(&b);
+        }
+        if (wantsFixedUpdate) {
+            b.fixedUpdateSlot_ = fixedUpdaters_.size();
+            fixedUpdaters_.push_back(&b);
+        }
+    }
+    if (creationDepth_ > 0)
+        pendingAwake_.push_back(c.GetHandle());
+    else if (c.gameObject().ActiveInHierarchy())
+        AwakeComponent(c);
+}
+
+void Engine::AwakeComponent(Component& c) {
+    c.awoken_ = true;
+    Guarded(c, "Awake", [&] { c.Awake(); });
+    if (c.IsActiveAndEnabled()) Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    if (c.isBehaviour_) pendingStart_.push_back(c.GetHandle());
+}
+
+void Engine::OnActivated(GameObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!c.awoken_) {
+            if (creationDepth_ == 0) AwakeComponent(c);
+        } else if (c.enabled_) {
+            Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+        }
+    }
+}
+
+void Engine::OnDeactivated(GameObject& object) {
+    for (auto& c : object.components_)
+        if (c->awoken_ && c->enabled_) Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void Engine::NotifyEnabledChanged(Component& c, bool nowActive) {
+    if (nowActive)
+        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    else
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Engine::FlushDestroyed() {
+    // OnDestroy handlers may ask for more destructions; they go in the same frame.
+    while (!destroyQueue_.empty()) {
+        std::vector<Handle> batch;
+        batch.swap(destroyQueue_);
+        for (Handle h : batch) {
+            Object* o = Object::Resolve(h);
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(*c);
+        }
+    }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (c.awoken_) {
+        if (c.IsActiveAndEnabled()) Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+        Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    }
+    KillSequencesOf(c.GetHandle());
+    const auto type = static_cast<std::size_t>(c.typeIndex_);
+    byType_[type][c.typeSlot_] = nullptr;
+    dirtyTypes_.push_back(static_cast<int>(type));
+    if (c.isBehaviour_) {
+        auto& b = static_cast<Behaviour&>(c);
+        if (b.wantsUpdate_) updaters_[b.updateSlot_] = nullptr, ++deadUpdaters_;
+        if (b.wantsFixedUpdate_) fixedUpdaters_[b.fixedUpdateSlot_] = nullptr, ++deadUpdaters_;
+    }
+    auto& list = c.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    while (!object.children_.empty()) DestroyNow(*object.children_.back());
+    while (!object.components_.empty()) DestroyComponentNow(*object.components_.back());
+    if (object.parent_) std::erase(object.parent_->children_, &object);
+    const std::size_t slot = object.objectSlot_;
+    objects_[slot].reset();
+    --liveObjects_;
+    ++deadObjectSlots_;
+}
+
+void Engine::CompactLists() {
+    if (deadObjectSlots_ > 64 && deadObjectSlots_ * 4 > objects_.size()) {
+        std::size_t out = 0;
+        for (auto& o : objects_) {
+            if (!o) continue;
+            o->objectSlot_ = out;
+            objects_[out++] = std::move(o);
+        }
+        objects_.resize(out);
+        deadObjectSlots_ = 0;
+    }
+    if (deadUpdaters_ > 64 && deadUpdaters_ * 4 > updaters_.size() + fixedUpdaters_.size()) {
+        CompactSlots<Behaviour>(updaters_, &Behaviour::updateSlot_);
+        CompactSlots<Behaviour>(fixedUpdaters_, &Behaviour::fixedUpdateSlot_);
+        deadUpdaters_ = 0;
+    }
+    if (!dirtyTypes_.empty()) {
+        std::sort(dirtyTypes_.begin(), dirtyTypes_.end());
+        dirtyTypes_.erase(std::unique(dirtyTypes_.begin(), dirtyTypes_.end()), dirtyTypes_.end());
+        for (int type : dirtyTypes_) CompactSlots<Component>(byType_[static_cast<std::size_t>(type)], &Component::typeSlot_);
+        dirtyTypes_.clear();
+    }
+    if (sequencesFinished_) {
+        std::erase_if(sequences_, [](const RunningSequence& s) { return !s.coroutine; });
+        sequencesFinished_ = false;
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int buildIndex, SceneFactory factory) { scenes_[buildIndex] = std::move(factory); }
+
+void Engine::LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+
+void Engine::LoadSceneNow(int buildIndex) {
+    Engine* outer = current;
+    current = this;
+    pendingLoad_ = buildIndex;
+    CarryOutSceneLoad();
+    current = outer;
+}
+
+void Engine::CarryOutSceneLoad() {
+    const int index = *pendingLoad_;
+    pendingLoad_.reset();
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) {
+        log_.Write(Log::Level::Error, "Scene " + std::to_string(index) + " is not in the build");
+        return;
+    }
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (o && !o->parent_ && !o->survivesLoads_) DestroyNow(*o);
+    }
+    FlushDestroyed();
+    activeScene_ = index;
+    BeginCreationGroup();
+    it->second(*this);
+    EndCreationGroup();
+}
+
+void Engine::ReportHandlerError(const Component& where, const char* handler, const char* what) {
+    log_.Write(Log::Level::Error,
+               std::string("Exception in ") + handler + " on '" + where.gameObject().name + "': " + what);
+}
+
+}  // namespace engine

@@ -1,0 +1,243 @@
+#pragma once
+// The engine: owns every scene object, runs the frame, loads scenes by build index.
+//
+// One frame (Step), in this order:
+//  1. Start handlers of behaviours that have not started yet.
+//  2. Fixed steps: scaled time accumulates; for each whole physics step (at most
+//     maxFixedStepsPerFrame): fixed-step handlers, then each system's FixedStep
+//     (the physics step and its contact handlers). Delta time reads as the step length.
+//  3. Per-frame handlers, in creation order.
+//  4. Timed sequences resume (next frame, scaled seconds, real seconds, operation done).
+//  5. Systems advance (animations fire their events, audio clips play on).
+//  6. End of frame: requested destructions take effect, then a requested scene
+//     load replaces every object that does not survive loads.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Template.h"
+#include "platform/core/TypeId.h"
+#include "platform/services/Achievements.h"
+
+namespace engine {
+
+class Engine {
+public:
+    struct Settings {
+        float fixedDeltaTime = 0.02f;
+        int maxFixedStepsPerFrame = 8;
+        std::string persistentDataPath = ".";
+        std::string systemLanguage = "English";
+    };
+    using SceneFactory = std::function<void(Engine&)>;
+
+    Engine();
+    explicit Engine(Settings settings);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that game code talks to through the static facades.
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // ---- frame ----
+    void Step(float realDeltaTime);
+    void RunFrames(int count, float realDeltaTime);
+    unsigned long FrameCount() const { return frame_; }
+
+    // ---- time ----
+    float DeltaTime() const { return deltaTime_; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float FixedDeltaTime() const { return settings_.fixedDeltaTime; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    double ScaledTime() const { return scaledTime_; }
+    double RealTime() const { return realTime_; }
+
+    // ---- objects ----
+    GameObject& CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    GameObject& Instantiate(const Template& t, Vec3 position, float rotation = 0);
+    // Takes effect at the end of the frame; an object goes with its children.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+    std::size_t ObjectCount() const { return liveObjects_; }
+
+    // First component of exactly type T on an active object, in creation order.
+    template <class T>
+    T* FindObjectOfType() const;
+    // Calls f for each such component on an active object.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f) const;
+    // Number of components of type T on active objects, surviving objects included.
+    template <class T>
+    int CountObjectsOfType() const;
+
+    // ---- scenes ----
+    void RegisterScene(int buildIndex, SceneFactory factory);
+    bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
+    // Takes effect after the current frame; the last request of a frame wins.
+    void LoadScene(int buildIndex);
+    // Loads at once (start-up); creation handlers run, start handlers on the next frame.
+    void LoadSceneNow(int buildIndex);
+    int ActiveSceneBuildIndex() const { return activeScene_; }
+    bool IsLoadPending() const { return pendingLoad_.has_value(); }
+
+    // Groups object creation so that every creation handler of the group runs
+    // after all of its objects and fields exist (scene loads, instantiation).
+    void BeginCreationGroup() { ++creationDepth_; }
+    void EndCreationGroup();
+
+    // ---- services ----
+    Log& GetLog() { return log_; }
+    const std::string& PersistentDataPath() const { return settings_.persistentDataPath; }
+    void SetPersistentDataPath(std::string path) { settings_.persistentDataPath = std::move(path); }
+    const std::string& SystemLanguage() const { return settings_.systemLanguage; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
+    void RequestQuit() { quitRequested_ = true; }
+    bool IsQuitRequested() const { return quitRequested_; }
+    bool BackKeyLeavesApp() const { return backKeyLeavesApp_; }
+    void SetBackKeyLeavesApp(bool value) { backKeyLeavesApp_ = value; }
+    Achievements& GetAchievements() { return *achievements_; }
+    void SetAchievements(std::unique_ptr<Achievements> service) { achievements_ = std::move(service); }
+
+    // An engine facility, created on first use.
+    template <class S>
+    S& System();
+
+    // ---- used by components and behaviours ----
+    void StartSequence(Behaviour& owner, Sequence sequence);
+    // Runs a handler, turning an escaping exception into an error line.
+    template <class F>
+    void Guarded(const Component& where, const char* handler, F&& f);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct RunningSequence {
+        Sequence::Handle coroutine;
+        Handle owner;
+    };
+
+    void OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate);
+    void AwakeComponent(Component& c);
+    void OnActivated(GameObject& object);
+    void OnDeactivated(GameObject& object);
+    void NotifyEnabledChanged(Component& c, bool nowActive);
+    void RunStarts();
+    void RunFixedSteps(float scaledDelta);
+    void RunUpdates();
+    void ResumeSequences();
+    void AdvanceSystems();
+    void FlushDestroyed();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void KillSequencesOf(Handle owner);
+    bool ReadyToResume(const Wait& w) const;
+    void CarryOutSceneLoad();
+    void CompactLists();
+    void ReportHandlerError(const Component& where, const char* handler, const char* what);
+
+    Settings settings_;
+    Log log_;
+    std::unique_ptr<Achievements> achievements_;
+
+    // Objects in creation order; destroyed slots are null until compaction.
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::size_t liveObjects_ = 0;
+    std::size_t deadObjectSlots_ = 0;
+    // Index by exact component type, in creation order (null = removed).
+    std::vector<std::vector<Component*>> byType_;
+    std::vector<int> dirtyTypes_;
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> fixedUpdaters_;
+    std::size_t deadUpdaters_ = 0;
+    std::vector<Handle> pendingStart_;
+    std::vector<Handle> pendingAwake_;
+    std::vector<Handle> destroyQueue_;
+    std::vector<RunningSequence> sequences_;
+    bool sequencesFinished_ = false;
+    int creationDepth_ = 0;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::map<std::type_index, EngineSystem*> systemsByType_;
+
+    std::map<int, SceneFactory> scenes_;
+    std::optional<int> pendingLoad_;
+    int activeScene_ = -1;
+
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    float timeScale_ = 1;
+    double fixedAccumulator_ = 0;
+    double scaledTime_ = 0;
+    double realTime_ = 0;
+    unsigned long frame_ = 0;
+    int targetFrameRate_ = -1;
+    bool quitRequested_ = false;
+    bool backKeyLeavesApp_ = false;
+    Engine* previousCurrent_ = nullptr;
+};
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+    const int id = TypeIdOf<T>();
+    if (id >= static_cast<int>(byType_.size())) return nullptr;
+    for (Component* c : byType_[id])
+        if (c && c->gameObject().ActiveInHierarchy()) return static_cast<T*>(c);
+    return nullptr;
+}
+
+template <class T, class F>
+void Engine::ForEachObjectOfType(F&& f) const {
+    const int id = TypeIdOf<T>();
+    if (id >= static_cast<int>(byType_.size())) return;
+    const auto& list = byType_[id];
+    // Index-based: f may create objects of the same type.
+    for (std::size_t i = 0, n = list.size(); i < n; ++i)
+        if (Component* c = list[i]; c && c->gameObject().ActiveInHierarchy()) f(*static_cast<T*>(c));
+}
+
+template <class T>
+int Engine::CountObjectsOfType() const {
+    int count = 0;
+    ForEachObjectOfType<T>([&](T&) { ++count; });
+    return count;
+}
+
+template <class S>
+S& Engine::System() {
+    auto it = systemsByType_.find(typeid(S));
+    if (it != systemsByType_.end()) return static_cast<S&>(*it->second);
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    systemsByType_.emplace(typeid(S), &ref);
+    auto pos = systems_.begin();
+    while (pos != systems_.end() && (*pos)->Order() <= ref.Order()) ++pos;
+    systems_.insert(pos, std::move(owned));
+    return ref;
+}
+
+template <class F>
+void Engine::Guarded(const Component& where, const char* handler, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportHandlerError(where, handler, e.what());
+    }
+}
+
+}  // namespace engine

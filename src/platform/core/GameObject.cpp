@@ -1,0 +1,114 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+namespace {
+
+Vec3 RotateZ(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    const float r = degrees * 0.017453292f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+}  // namespace
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, kLayerCount - 1); }
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now)
+        engine_->OnActivated(*this);
+    else
+        engine_->OnDeactivated(*this);
+    for (GameObject* child : children_) child->RefreshActive(now);
+}
+
+void GameObject::TouchTransform(bool self) {
+    if (self) ++transformVersion_;
+    for (GameObject* child : children_) {
+        ++child->transformVersion_;
+        child->TouchTransform(false);
+    }
+}
+
+void GameObject::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    TouchTransform(true);
+}
+
+Vec3 GameObject::Position() const {
+    if (!parent_) return localPosition_;
+    return parent_->Position() + RotateZ(Mul(parent_->LossyScale(), localPosition_), parent_->Rotation());
+}
+
+void GameObject::SetPosition(Vec3 p) {
+    if (!parent_) {
+        SetLocalPosition(p);
+        return;
+    }
+    Vec3 rel = RotateZ(p - parent_->Position(), -parent_->Rotation());
+    Vec3 s = parent_->LossyScale();
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    SetLocalPosition({div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)});
+}
+
+float GameObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
+
+void GameObject::SetRotation(float degrees) {
+    localRotation_ = parent_ ? degrees - parent_->Rotation() : degrees;
+    TouchTransform(true);
+}
+
+void GameObject::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    TouchTransform(true);
+}
+
+Vec3 GameObject::LossyScale() const { return parent_ ? Mul(parent_->LossyScale(), localScale_) : localScale_; }
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent == parent_ || parent == this) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const Vec3 world = Position();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    SetPosition(world);
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+GameObject& GameObject::Root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c, int typeIndex, bool isBehaviour, bool wantsUpdate,
+                                 bool wantsFixedUpdate) {
+    c->owner_ = this;
+    c->typeIndex_ = typeIndex;
+    c->isBehaviour_ = isBehaviour;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    engine_->OnComponentAttached(ref, wantsUpdate, wantsFixedUpdate);
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#pragma once
+// A scene object: transform, hierarchy, active flag, tag, layer and components.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/TypeId.h"
+
+namespace engine {
+
+class Engine;
+
+class GameObject final : public Object {
+public:
+    static constexpr int kLayerCount = 32;
+    // Objects on this layer are skipped by ray and box casts that use the default layers.
+    static constexpr int kIgnoreRaycastLayer = 2;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    ~GameObject() override;
+
+    Engine& engine() const { return *engine_; }
+
+    int GetLayer() const { return layer_; }
+    void SetLayer(int layer);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // Active flag of this object alone, and whether it and all its parents are active.
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+
+    // Transform: local values relative to the parent; world values composed through it.
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    Vec3 Position() const;
+    void SetPosition(Vec3 p);
+    float LocalRotation() const { return localRotation_; }  // degrees about z
+    float Rotation() const;
+    void SetRotation(float degrees);
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
+    Vec3 LossyScale() const;
+    // Bumped on every transform write; lets systems notice moves made by game code.
+    std::uint32_t TransformVersion() const { return transformVersion_; }
+
+    GameObject* Parent() const { return parent_; }
+    const std::vector<GameObject*>& Children() const { return children_; }
+    void SetParent(GameObject* parent);
+    GameObject& Root();
+
+    bool IsDestroyRequested() const { return destroyRequested_; }
+    bool SurvivesSceneLoads() const { return survivesLoads_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Engine;
+    explicit GameObject(Engine& engine) : engine_(&engine) {}
+    void AttachComponent(std::unique_ptr<Component> c, int typeIndex, bool isBehaviour, bool wantsUpdate,
+                         bool wantsFixedUpdate);
+    void RefreshActive(bool parentActive);
+    void TouchTransform(bool self);
+
+    Engine* engine_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    std::uint32_t transformVersion_ = 0;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyRequested_ = false;
+    bool survivesLoads_ = false;
+    std::size_t objectSlot_ = 0;
+};
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    constexpr bool isBehaviour = std::is_base_of_v<Behaviour, T>;
+    bool wantsUpdate = false, wantsFixed = false;
+    if constexpr (isBehaviour) {
+        // Behaviours that do not override a handler never enter its call list.
+        wantsUpdate = !std::is_same_v<decltype(&T::Update), decltype(&Behaviour::Update)>;
+        wantsFixed = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Behaviour::FixedUpdate)>;
+    }
+    AttachComponent(std::move(owned), TypeIdOf<T>(), isBehaviour, wantsUpdate, wantsFixed);
+    return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* child : children_)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// An axis-aligned box collider (scaled by the object's scale).
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider final : public Collider {
+public:
+    Vec2 Size() const { return size_; }
+    void SetSize(Vec2 size);
+    Bounds GetBounds() const override;
+
+private:
+    Vec2 size_{1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// A pressable widget. onClick runs on a click; onPress / onRelease run when it is
+// pressed down and let go (passing true / false to entries that take a bool).
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Callback.h"
+
+namespace engine {
+
+class Button final : public Component {
+public:
+    bool interactable = true;
+    std::vector<Callback> onClick;
+    std::vector<Callback> onPress;
+    std::vector<Callback> onRelease;
+
+    // False when it cannot be used: not interactable, switched off, inactive or under a hidden canvas.
+    bool IsUsable() const;
+    bool Click();
+    bool Press();
+    bool Release();
+};
+
+}  // namespace engine
