@@ -222,6 +222,12 @@ void Engine::Destroy(Component& component) {
     destroyQueue_.push_back(component.GetHandle());
 }
 
+GameObject* Engine::FindObjectByName(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o && o->ActiveInHierarchy() && o->name == name) return o.get();
+    return nullptr;
+}
+
 void Engine::DontDestroyOnLoad(GameObject& object) { object.Root().survivesLoads_ = true; }
 
 void Engine::EndCreationGroup() {

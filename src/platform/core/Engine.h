@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -83,6 +84,8 @@ public:
     // Number of components of type T on active objects, surviving objects included.
     template <class T>
     int CountObjectsOfType() const;
+    // First active object of that name. Scans the scene: for tools and scripts, not per frame.
+    GameObject* FindObjectByName(std::string_view name) const;
 
     // ---- scenes ----
     void RegisterScene(int buildIndex, SceneFactory factory);
