@@ -3,9 +3,11 @@
 // state machine (AnimatorController); states fire events that call entry points
 // by name on the behaviours of this object. Switching the component off
 // (SetEnabled(false)) stops it in its current pose.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -27,11 +29,16 @@ public:
     void ResetTrigger(std::string_view name);
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
-    // Every trigger ever set on this animator, in order (tests and the runner read it).
+    // Whether the trigger is set and not yet consumed by a transition.
+    bool IsTriggerSet(std::string_view name) const;
+    // The most recent triggers set on this animator (at most kKeptTriggers), oldest
+    // first; tests and the runner read it.
+    static constexpr std::size_t kKeptTriggers = 64;
     const std::vector<std::string>& TriggerHistory() const;
     // Name of the current state ("" without a controller).
     const std::string& CurrentState() const;
-    // Seconds spent in the current state.
+    // Seconds into the current state: within the current round of a looping one,
+    // held at the end of a non-looping one.
     float StateTime() const;
 
     void Awake() override;
@@ -40,6 +47,16 @@ public:
 private:
     friend class AnimationSystem;
     struct State;
+
+    // One frame of the state machine: due events, transitions, time, transitions.
+    void Advance(float seconds);
+    void Enter(int state);
+    bool TakeTransitions();
+    bool Run(float seconds);
+    bool FireDueEvents();
+    int FindTransition() const;
+    static int FindOrAdd(std::vector<std::pair<std::string, bool>>& params, std::string_view name);
+
     std::unique_ptr<State> state_;
 };
 

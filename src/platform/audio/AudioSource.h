@@ -1,6 +1,8 @@
 #pragma once
 // Plays one clip. Volume is held within 0..1. A clip that does not loop stops
-// at its end. Play starts from the beginning, also while playing.
+// at its end. Play starts from the beginning, also while playing; without a clip,
+// or while switched off or inactive, it plays nothing. Switching the source off,
+// deactivating or destroying it stops it.
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 

@@ -1,23 +1,63 @@
 #pragma once
 // How a field of each C++ type is read from a scene file value.
-// Specialise FieldCodec<T> for new field types.
+// Specialise FieldCodec<T> for new field types; plain records list their fields
+// with RecordBuilder (RecordBuilder.h). Values of the wrong kind or out of the
+// type's range are refused through FieldContext::Fail, never narrowed.
+//
+//   bool                  true / false
+//   integers, enums       whole numbers within the type's range
+//   float, double         numbers within the type's range
+//   std::string           "text"
+//   Vec2, Vec3            [x, y] / [x, y] or [x, y, z]
+//   Ref<GameObject>       {"object": "id"} or null
+//   Ref<SomeComponent>    {"component": "id"}, {"object": "id", "type": "Name"},
+//                         {"object": "id"} (its first component of the field's type) or null
+//   TemplateRef           {"template": "id"} or null
+//   LayerMask             a mask number, or a list of layers [0, 8, 9]
+//   AudioClipRef, PhysicsMaterialRef, AnimatorControllerRef
+//                         the shared asset's name, or null
+//   Argument              null, true / false, 3 (int), 3.5 (float), "text"
+//   Callback              {"target": {"object": "id"}, "component": "Name" (optional),
+//                          "entry": "Name", "argument": value (optional)}
+//   std::vector<T>        [ ... ]
+//   std::optional<T>      null or a T
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/binding/Argument.h"
 #include "platform/binding/FieldContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/ui/Callback.h"
 
 namespace engine {
 
 template <class T, class Enable = void>
 struct FieldCodec;  // no reader for this field type: add a specialisation
+
+namespace detail {
+
+// A float that a 32-bit float field can hold.
+float ReadFloat(const nlohmann::json& v, FieldContext& ctx);
+// The name of the registered type T was registered under, or a generic phrase.
+std::string ComponentTypeName(const FieldContext& ctx, int typeIndex);
+
+}  // namespace detail
 
 template <>
 struct FieldCodec<bool> {
@@ -31,23 +71,41 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const nlohmann::json& v, FieldContext& ctx, T& out) {
         if (!v.is_number_integer()) ctx.Fail("expected a whole number");
-        out = v.get<T>();
+        constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        if (v.is_number_unsigned()) {
+            const auto n = v.get<std::uint64_t>();
+            if (n > kMax) ctx.Fail("whole number out of range");
+            out = static_cast<T>(n);
+            return;
+        }
+        const auto n = v.get<std::int64_t>();
+        if (n < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+            (n > 0 && static_cast<std::uint64_t>(n) > kMax))
+            ctx.Fail("whole number out of range");
+        out = static_cast<T>(n);
     }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(const nlohmann::json& v, FieldContext& ctx, T& out) {
+template <>
+struct FieldCodec<float> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, float& out) { out = detail::ReadFloat(v, ctx); }
+};
+
+template <>
+struct FieldCodec<double> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, double& out) {
         if (!v.is_number()) ctx.Fail("expected a number");
-        out = v.get<T>();
+        out = v.get<double>();
+        if (!std::isfinite(out)) ctx.Fail("number out of range");
     }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const nlohmann::json& v, FieldContext& ctx, T& out) {
-        if (!v.is_number_integer()) ctx.Fail("expected a whole number");
-        out = static_cast<T>(v.get<std::underlying_type_t<T>>());
+        std::underlying_type_t<T> raw{};
+        FieldCodec<std::underlying_type_t<T>>::Read(v, ctx, raw);
+        out = static_cast<T>(raw);
     }
 };
 
@@ -62,9 +120,8 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec2> {
     static void Read(const nlohmann::json& v, FieldContext& ctx, Vec2& out) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            ctx.Fail("expected [x, y]");
-        out = {v[0].get<float>(), v[1].get<float>()};
+        if (!v.is_array() || v.size() != 2) ctx.Fail("expected [x, y]");
+        out = {detail::ReadFloat(v[0], ctx), detail::ReadFloat(v[1], ctx)};
     }
 };
 
@@ -72,9 +129,8 @@ template <>
 struct FieldCodec<Vec3> {
     static void Read(const nlohmann::json& v, FieldContext& ctx, Vec3& out) {
         if (!v.is_array() || v.size() < 2 || v.size() > 3) ctx.Fail("expected [x, y] or [x, y, z]");
-        for (const auto& e : v)
-            if (!e.is_number()) ctx.Fail("expected [x, y] or [x, y, z]");
-        out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
+        out = {detail::ReadFloat(v[0], ctx), detail::ReadFloat(v[1], ctx),
+               v.size() == 3 ? detail::ReadFloat(v[2], ctx) : 0.0f};
     }
 };
 
@@ -86,9 +142,18 @@ struct FieldCodec<Ref<GameObject>> {
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void Read(const nlohmann::json& v, FieldContext& ctx, Ref<T>& out) {
+        if (v.is_object() && v.size() == 1 && v.contains("object")) {
+            GameObject* go = ctx.ObjectFor(v);
+            T* found = go ? go->GetComponent<T>() : nullptr;
+            if (go && !found)
+                ctx.Fail("object \"" + v["object"].get<std::string>() + "\" has no " +
+                         detail::ComponentTypeName(ctx, TypeIdOf<T>()));
+            out = found;
+            return;
+        }
         Component* c = ctx.ComponentFor(v);
         T* typed = dynamic_cast<T*>(c);
-        if (c && !typed) ctx.Fail("the referenced component has another type");
+        if (c && !typed) ctx.Fail("the referenced component is not a " + detail::ComponentTypeName(ctx, TypeIdOf<T>()));
         out = typed;
     }
 };
@@ -98,13 +163,74 @@ struct FieldCodec<TemplateRef> {
     static void Read(const nlohmann::json& v, FieldContext& ctx, TemplateRef& out) { out = ctx.TemplateFor(v); }
 };
 
+template <>
+struct FieldCodec<LayerMask> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, LayerMask& out);
+};
+
+template <class A>
+struct AssetCodec {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, const char* kind, std::shared_ptr<const A>& out) {
+        out = std::static_pointer_cast<const A>(ctx.AssetFor(kind, v));
+    }
+};
+
+template <>
+struct FieldCodec<AudioClipRef> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, AudioClipRef& out) {
+        AssetCodec<AudioClip>::Read(v, ctx, "clip", out);
+    }
+};
+
+template <>
+struct FieldCodec<PhysicsMaterialRef> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, PhysicsMaterialRef& out) {
+        AssetCodec<PhysicsMaterial>::Read(v, ctx, "material", out);
+    }
+};
+
+template <>
+struct FieldCodec<AnimatorControllerRef> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, AnimatorControllerRef& out) {
+        AssetCodec<AnimatorController>::Read(v, ctx, "controller", out);
+    }
+};
+
+template <>
+struct FieldCodec<Argument> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, Argument& out);
+};
+
+// Checks the target, the entry point and the argument against the registered types.
+template <>
+struct FieldCodec<Callback> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, Callback& out);
+};
+
+// null reads as absent.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, std::optional<T>& out) {
+        if (v.is_null()) {
+            out.reset();
+            return;
+        }
+        FieldCodec<T>::Read(v, ctx, out.emplace());
+    }
+};
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const nlohmann::json& v, FieldContext& ctx, std::vector<T>& out) {
         if (!v.is_array()) ctx.Fail("expected a list");
         out.clear();
         out.reserve(v.size());
-        for (const auto& e : v) FieldCodec<T>::Read(e, ctx, out.emplace_back());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            FieldContext::Scope step(ctx, "[" + std::to_string(i) + "]");
+            T value{};
+            FieldCodec<T>::Read(v[i], ctx, value);
+            out.push_back(std::move(value));
+        }
     }
 };
 

@@ -1,8 +1,11 @@
 #pragma once
 // What a field reader needs from the scene being read: references to its
-// objects, components, templates and assets, and a way to report a bad value.
+// objects, components, templates and assets, the type table, and a way to
+// report a bad value that names where it sits (e.g. "sounds[2].clip").
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -12,19 +15,44 @@ namespace engine {
 
 class Component;
 class GameObject;
+class TypeRegistry;
 
 class FieldContext {
 public:
+    // Marks a step into a value (a field name, ".member" or "[index]") while it is read.
+    class Scope {
+    public:
+        Scope(FieldContext& ctx, std::string step) : ctx_(ctx) { ctx_.path_.push_back(std::move(step)); }
+        ~Scope() { ctx_.path_.pop_back(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        FieldContext& ctx_;
+    };
+
     virtual ~FieldContext() = default;
-    // The object a reference value names; nullptr for a null reference.
+    // The object a reference value names; nullptr for a null reference or a
+    // referenced object that no longer exists.
     virtual GameObject* ObjectFor(const nlohmann::json& ref) = 0;
-    // The component a reference value names; nullptr for a null reference.
+    // The component a reference value names; nullptr as for ObjectFor.
     virtual Component* ComponentFor(const nlohmann::json& ref) = 0;
     virtual TemplateRef TemplateFor(const nlohmann::json& ref) = 0;
-    // A shared asset (clip, material, animation controller) by kind and value.
+    // A shared asset ("clip", "material", "controller") by name; nullptr for null.
     virtual std::shared_ptr<const void> AssetFor(const std::string& kind, const nlohmann::json& ref) = 0;
+    virtual const TypeRegistry& Types() const = 0;
     // Throws the loader's error, naming the current file, object and field.
     [[noreturn]] virtual void Fail(const std::string& message) = 0;
+
+    // The steps entered so far, joined: "sounds[2].clip".
+    std::string FieldPath() const {
+        std::string out;
+        for (const auto& step : path_) out += step;
+        return out;
+    }
+
+private:
+    std::vector<std::string> path_;
 };
 
 }  // namespace engine

@@ -5,10 +5,15 @@
 //       t.Field("moveSpeed", &Player::moveSpeed);
 //       t.Entry("Jump", &Player::Jump);
 //   }
+//
+// Members and methods may come from a base class of T; an entry point's result
+// is dropped.
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "platform/binding/FieldCodec.h"
+#include "platform/binding/RecordBuilder.h"
 #include "platform/binding/TypeInfo.h"
 
 namespace engine {
@@ -18,8 +23,9 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class M>
-    TypeBuilder& Field(std::string name, M T::*member) {
+    template <class M, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Field(std::string name, M C::*member) {
         info_.fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
                                     FieldCodec<M>::Read(v, ctx, static_cast<T&>(c).*member);
                                 }});
@@ -27,8 +33,9 @@ public:
     }
 
     // A value a scene sets through a setter (engine components keep their state private).
-    template <class V>
-    TypeBuilder& Property(std::string name, void (T::*setter)(V)) {
+    template <class C, class R, class V>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Property(std::string name, R (C::*setter)(V)) {
         using Value = std::remove_cvref_t<V>;
         info_.fields.push_back({std::move(name), [setter](Component& c, const nlohmann::json& v, FieldContext& ctx) {
                                     Value value{};
@@ -38,31 +45,45 @@ public:
         return *this;
     }
 
-    TypeBuilder& Entry(std::string name, void (T::*fn)()) {
+    template <class C, class R>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Entry(std::string name, R (C::*fn)()) {
         return Add(std::move(name), EntryInfo::Takes::Nothing,
                    [fn](Component& c, const Argument&) { (static_cast<T&>(c).*fn)(); });
     }
-    TypeBuilder& Entry(std::string name, void (T::*fn)(bool)) {
+    template <class C, class R>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Entry(std::string name, R (C::*fn)(bool)) {
         return Add(std::move(name), EntryInfo::Takes::Bool,
                    [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(std::get<bool>(a)); });
     }
-    TypeBuilder& Entry(std::string name, void (T::*fn)(int)) {
+    template <class C, class R>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Entry(std::string name, R (C::*fn)(int)) {
         return Add(std::move(name), EntryInfo::Takes::Int,
                    [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(std::get<int>(a)); });
     }
-    TypeBuilder& Entry(std::string name, void (T::*fn)(float)) {
+    template <class C, class R>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Entry(std::string name, R (C::*fn)(float)) {
         return Add(std::move(name), EntryInfo::Takes::Float,
                    [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(std::get<float>(a)); });
     }
-    TypeBuilder& Entry(std::string name, void (T::*fn)(std::string)) {
+    template <class C, class R>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Entry(std::string name, R (C::*fn)(std::string)) {
         return Add(std::move(name), EntryInfo::Takes::String,
                    [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
     }
-    TypeBuilder& Entry(std::string name, void (T::*fn)(const std::string&)) {
+    template <class C, class R>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Entry(std::string name, R (C::*fn)(const std::string&)) {
         return Add(std::move(name), EntryInfo::Takes::String,
                    [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
     }
-    TypeBuilder& Entry(std::string name, void (T::*fn)(const InputContext&)) {
+    template <class C, class R>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Entry(std::string name, R (C::*fn)(const InputContext&)) {
         EntryInfo e{std::move(name), EntryInfo::Takes::Input, {}, {}};
         e.callInput = [fn](Component& c, const InputContext& ctx) { (static_cast<T&>(c).*fn)(ctx); };
         info_.entries.push_back(std::move(e));

@@ -28,7 +28,14 @@ struct EntryInfo {
     Takes takes = Takes::Nothing;
     std::function<void(Component&, const Argument&)> call;          // for Nothing..String
     std::function<void(Component&, const InputContext&)> callInput;  // for Input
+
+    // Whether a call may pass this argument ("Nothing" drops one it is given).
+    bool Accepts(const Argument& arg) const;
 };
+
+// "nothing", "a bool", "an int", "a float", "a string", "an input action".
+const char* KindName(EntryInfo::Takes takes);
+const char* KindName(const Argument& arg);
 
 struct TypeInfo {
     std::string name;

@@ -1,23 +1,39 @@
 #include "platform/binding/TypeRegistry.h"
 
+#include <stdexcept>
+
 #include "platform/core/Engine.h"
 
 namespace engine {
-namespace {
 
-bool Fits(EntryInfo::Takes takes, const Argument& arg) {
+const char* KindName(EntryInfo::Takes takes) {
     switch (takes) {
-        case EntryInfo::Takes::Nothing: return true;  // an extra argument is dropped
-        case EntryInfo::Takes::Bool: return std::holds_alternative<bool>(arg);
-        case EntryInfo::Takes::Int: return std::holds_alternative<int>(arg);
-        case EntryInfo::Takes::Float: return std::holds_alternative<float>(arg);
-        case EntryInfo::Takes::String: return std::holds_alternative<std::string>(arg);
-        case EntryInfo::Takes::Input: return false;
+        case EntryInfo::Takes::Nothing: return "nothing";
+        case EntryInfo::Takes::Bool: return "a bool";
+        case EntryInfo::Takes::Int: return "an int";
+        case EntryInfo::Takes::Float: return "a float";
+        case EntryInfo::Takes::String: return "a string";
+        case EntryInfo::Takes::Input: return "an input action";
+    }
+    return "?";
+}
+
+const char* KindName(const Argument& arg) {
+    static constexpr const char* kNames[] = {"nothing", "a bool", "an int", "a float", "a string"};
+    return kNames[arg.index()];
+}
+
+bool EntryInfo::Accepts(const Argument& arg) const {
+    switch (takes) {
+        case Takes::Nothing: return true;
+        case Takes::Bool: return std::holds_alternative<bool>(arg);
+        case Takes::Int: return std::holds_alternative<int>(arg);
+        case Takes::Float: return std::holds_alternative<float>(arg);
+        case Takes::String: return std::holds_alternative<std::string>(arg);
+        case Takes::Input: return false;
     }
     return false;
 }
-
-}  // namespace
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (const auto& f : fields)
@@ -33,6 +49,8 @@ const EntryInfo* TypeInfo::FindEntry(std::string_view n) const {
 
 TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
     TypeInfo& ref = *info;
+    if (const TypeInfo* taken = Find(ref.name); taken && taken->typeIndex != ref.typeIndex)
+        throw std::logic_error("two component types registered as '" + ref.name + "'");
     const auto index = static_cast<std::size_t>(ref.typeIndex);
     if (byTypeIndex_.size() <= index) byTypeIndex_.resize(index + 1, nullptr);
     byTypeIndex_[index] = &ref;
@@ -46,17 +64,26 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::Of(const Component& c) const {
-    const auto index = static_cast<std::size_t>(c.TypeIndex());
+const TypeInfo* TypeRegistry::Of(const Component& c) const { return OfType(c.TypeIndex()); }
+
+const TypeInfo* TypeRegistry::OfType(int typeIndex) const {
+    if (typeIndex < 0) return nullptr;
+    const auto index = static_cast<std::size_t>(typeIndex);
     return index < byTypeIndex_.size() ? byTypeIndex_[index] : nullptr;
 }
 
 bool TypeRegistry::Invoke(Component& target, std::string_view entry, const Argument& arg) {
     const TypeInfo* info = Of(target);
     const EntryInfo* e = info ? info->FindEntry(entry) : nullptr;
-    if (!e || !Fits(e->takes, arg)) {
-        engine_.GetLog().Write(Log::Level::Warning, std::string("No entry point ") + std::string(entry) +
-                                                        " on '" + target.gameObject().name + "'");
+    if (!e) {
+        engine_.GetLog().Write(Log::Level::Warning, "No entry point " + std::string(entry) + " on '" +
+                                                        target.gameObject().name + "'");
+        return false;
+    }
+    if (!e->Accepts(arg)) {
+        engine_.GetLog().Write(Log::Level::Warning, "Entry point " + e->name + " on '" + target.gameObject().name +
+                                                        "' takes " + KindName(e->takes) + ", not " +
+                                                        KindName(arg));
         return false;
     }
     engine_.Guarded(target, e->name.c_str(), [&] { e->call(target, arg); });
@@ -65,19 +92,29 @@ bool TypeRegistry::Invoke(Component& target, std::string_view entry, const Argum
 
 bool TypeRegistry::SendMessage(GameObject& target, std::string_view entry, const Argument& arg) {
     bool any = false;
+    const EntryInfo* refused = nullptr;
     // Index-based: an entry point may add components.
     for (std::size_t i = 0; i < target.Components().size(); ++i) {
         Component& c = *target.Components()[i];
         const TypeInfo* info = Of(c);
         const EntryInfo* e = info ? info->FindEntry(entry) : nullptr;
-        if (!e || !Fits(e->takes, arg) || !c.IsEnabled()) continue;
+        if (!e || !c.IsEnabled()) continue;
+        if (!e->Accepts(arg)) {
+            if (!refused) refused = e;
+            continue;
+        }
         engine_.Guarded(c, e->name.c_str(), [&] { e->call(c, arg); });
         any = true;
     }
-    if (!any)
+    if (any) return true;
+    if (refused)
+        engine_.GetLog().Write(Log::Level::Warning, "Entry point " + refused->name + " on '" + target.name +
+                                                        "' takes " + KindName(refused->takes) + ", not " +
+                                                        KindName(arg));
+    else
         engine_.GetLog().Write(Log::Level::Warning,
-                               std::string("No entry point ") + std::string(entry) + " on '" + target.name + "'");
-    return any;
+                               "No entry point " + std::string(entry) + " on '" + target.name + "'");
+    return false;
 }
 
 bool TypeRegistry::SendInput(GameObject& target, std::string_view entry, const InputContext& ctx) {

@@ -26,17 +26,21 @@ public:
     explicit TypeRegistry(Engine& engine) : engine_(engine) {}
 
     // Registers T under its name; T provides static void Describe(TypeBuilder<T>&).
-    // Types without fields or entry points may leave Describe out.
+    // Types without fields or entry points may leave Describe out. Registering T
+    // again replaces its entry; a name taken by another type throws std::logic_error.
     template <class T>
     TypeInfo& Register(std::string name);
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Of(const Component& c) const;
+    // The type registered for a type index (TypeIdOf<T>()), if any.
+    const TypeInfo* OfType(int typeIndex) const;
 
     // Calls the named entry point on the component. Returns false (and writes a
-    // warning line) when it has none by that name or the argument does not fit.
+    // warning line) when it has none by that name or the argument is of another kind.
     bool Invoke(Component& target, std::string_view entry, const Argument& arg);
-    // Calls the named entry point on every component of the object that has it.
+    // Calls the named entry point on every enabled component of the object that has
+    // it and takes the argument; false with a warning line when none did.
     bool SendMessage(GameObject& target, std::string_view entry, const Argument& arg);
     // Delivers an input action to every component of the object with that entry point.
     bool SendInput(GameObject& target, std::string_view entry, const InputContext& ctx);
@@ -53,7 +57,10 @@ private:
 namespace detail {
 template <class T>
 concept Describable = requires(TypeBuilder<T>& b) { T::Describe(b); };
-}
+// A Describe inherited from a base (taking the base's builder) would list nothing.
+template <class T>
+concept HasSomeDescribe = requires { &T::Describe; };
+}  // namespace detail
 
 template <class T>
 TypeInfo& TypeRegistry::Register(std::string name) {
@@ -64,6 +71,8 @@ TypeInfo& TypeRegistry::Register(std::string name) {
     if constexpr (detail::Describable<T>) {
         TypeBuilder<T> builder(*info);
         T::Describe(builder);
+    } else {
+        static_assert(!detail::HasSomeDescribe<T>, "T::Describe must take TypeBuilder<T>&");
     }
     return Insert(std::move(info));
 }

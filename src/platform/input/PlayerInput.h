@@ -10,7 +10,8 @@ namespace engine {
 
 class PlayerInput final : public Component {
 public:
-    // Delivers the action now (the runner's input script and tests call this).
+    // Delivers the action now (the runner's input script and tests call this);
+    // nothing while this component is switched off or its object inactive.
     void Deliver(std::string_view action, const InputContext& ctx);
 };
 

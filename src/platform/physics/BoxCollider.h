@@ -7,10 +7,12 @@ namespace engine {
 class BoxCollider final : public Collider {
 public:
     Vec2 Size() const { return size_; }
+    // Negative or non-finite parts are not sizes: the absolute value is kept, NaN ignored.
     void SetSize(Vec2 size);
     Bounds GetBounds() const override;
 
 private:
+    Vec2 ShapeSize() const override { return size_; }
     Vec2 size_{1, 1};
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Base of colliders. A collider on an object without its own rigid body hangs on
 // the nearest rigid body up its parents, or is static. Switching it off (SetEnabled)
-// ends its contacts at the next step; the exits are still delivered.
+// ends its contacts at the next step; the exits are still delivered. When it is
+// destroyed, its partners get their exits at once, while it still exists.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Bounds.h"
@@ -9,6 +10,7 @@
 
 namespace engine {
 
+class PhysicsBackend;
 class Rigidbody;
 
 class Collider : public Component {
@@ -36,12 +38,15 @@ protected:
     virtual void ShapeChanged();
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsBackend;
+    // Unscaled size of the collider's box.
+    virtual Vec2 ShapeSize() const = 0;
+
     bool isTrigger_ = false;
     Vec2 offset_{};
     PhysicsMaterialRef material_;
-    struct State;
-    State* state_ = nullptr;  // owned by the physics world
+    PhysicsBackend* backend_ = nullptr;
+    int slot_ = -1;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ public:
     static void SetGravity(Vec2 g);
     // Whether colliders on these two layers touch (default: all do).
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
 };
 
 }  // namespace engine

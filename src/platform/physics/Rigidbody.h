@@ -1,9 +1,12 @@
 #pragma once
 // A 2D rigid body on its object. Rotation is fixed (platformer bodies never spin).
+// Settings made before the body joins the world (scene loading) are kept and applied then.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 namespace engine {
+
+class PhysicsBackend;
 
 class Rigidbody : public Component {
 public:
@@ -12,15 +15,17 @@ public:
     Rigidbody();
     ~Rigidbody() override;
 
+    // Non-finite values are ignored: they would poison the whole world.
     Vec2 Velocity() const;
     void SetVelocity(Vec2 v);
-    float GravityScale() const;
+    float GravityScale() const { return gravityScale_; }
     void SetGravityScale(float scale);
-    BodyType GetBodyType() const;
+    BodyType GetBodyType() const { return bodyType_; }
     void SetBodyType(BodyType type);
-    float Mass() const;
+    float Mass() const { return mass_; }
+    // Dynamic bodies only; kept above zero.
     void SetMass(float mass);
-    // Kinematic bodies: moves to the point over the next physics step, carrying riders.
+    // Moves to the point over the next physics step, carrying riders (kinematic bodies).
     void MovePosition(Vec2 target);
     Vec2 Position() const;
 
@@ -30,9 +35,13 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class PhysicsWorld;
-    struct State;
-    State* state_ = nullptr;  // owned by the physics world
+    friend class PhysicsBackend;
+    PhysicsBackend* backend_ = nullptr;
+    int slot_ = -1;
+    Vec2 velocity_{};
+    float gravityScale_ = 1;
+    float mass_ = 1;
+    BodyType bodyType_ = BodyType::Dynamic;
 };
 
 }  // namespace engine

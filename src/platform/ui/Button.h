@@ -17,9 +17,15 @@ public:
 
     // False when it cannot be used: not interactable, switched off, inactive or under a hidden canvas.
     bool IsUsable() const;
+    // Each runs its callbacks and returns true when the button is usable. Release
+    // also lets go of a button pressed while it was usable.
     bool Click();
     bool Press();
     bool Release();
+    bool IsPressed() const { return pressed_; }
+
+private:
+    bool pressed_ = false;
 };
 
 }  // namespace engine

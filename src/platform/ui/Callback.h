@@ -1,7 +1,7 @@
 #pragma once
 // A widget callback bound in a scene: an entry point by name on a target object,
-// with at most one argument. When the callback passes a value of its own (a
-// toggle's state, a held button's press), that value is the argument instead.
+// with at most one argument. A callback that binds no argument of its own gets
+// the widget's value instead (a toggle's new state, a held button's press).
 #include <string>
 
 #include "platform/binding/Argument.h"
@@ -15,6 +15,10 @@ struct Callback {
     std::string component;  // type name; empty: every component of the target with the entry
     std::string entry;
     Argument argument;
+
+    // Calls the entry point through the engine's type registry. A target that is
+    // gone is skipped quietly (its object was destroyed); false when nothing ran.
+    bool Invoke(const Argument& widgetValue = {}) const;
 };
 
 }  // namespace engine

@@ -1,0 +1,176 @@
+// Cost of the physics room: an engine frame of a scene with N boxes patrolling
+// over static ground through triggers, the same bodies stepped by bare Box2D,
+// and the casts game code makes.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kSpacing = 2.0f;     // between boxes, along x
+constexpr int kBoxesPerTrigger = 10;
+constexpr float kSpeed = 2.0f;
+constexpr int kStepsPerLeg = 100;    // 2 s each way
+
+float GroundWidth(int n) { return n * kSpacing + 40; }
+
+// Walks back and forth, as the game's walkers do, and counts its contacts.
+struct Patroller : engine::Behaviour {
+    engine::Rigidbody* body = nullptr;
+    int frames = 0;
+    int contacts = 0;
+    void Start() override { body = gameObject().GetComponent<engine::Rigidbody>(); }
+    void Update() override {
+        const float vx = (frames++ / 120) % 2 ? -kSpeed : kSpeed;
+        body->SetVelocity({vx, body->Velocity().y});
+    }
+    void OnCollisionStay(const engine::Collision&) override { ++contacts; }
+    void OnTriggerEnter(engine::Collider&) override { ++contacts; }
+    void OnTriggerExit(engine::Collider&) override { ++contacts; }
+};
+
+void BuildScene(engine::Engine& e, int n) {
+    engine::GameObject& ground = e.CreateObject("ground");
+    ground.SetPosition({GroundWidth(n) / 2 - 20, -0.5f});
+    ground.AddComponent<engine::BoxCollider>().SetSize({GroundWidth(n), 1});
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject& box = e.CreateObject("box");
+        box.SetPosition({i * kSpacing, 0.5f});
+        box.AddComponent<engine::Rigidbody>();
+        box.AddComponent<engine::BoxCollider>();
+        box.AddComponent<Patroller>();
+        if (i % kBoxesPerTrigger == 0) {
+            engine::GameObject& zone = e.CreateObject("zone");
+            zone.SetPosition({i * kSpacing + 1, 0.5f});
+            auto& c = zone.AddComponent<engine::BoxCollider>();
+            c.SetTrigger(true);
+        }
+    }
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    engine::Engine e;
+    const int n = static_cast<int>(state.range(0));
+    BuildScene(e, n);
+    e.RunFrames(10, kFrame);
+    for (auto _ : state) e.Step(kFrame);
+    state.counters["bodies"] = n;
+}
+BENCHMARK(BM_EngineFrame)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// A frame as long as one physics step: exactly one step per frame, for the ratio to bare Box2D.
+void BM_EngineOneStepFrame(benchmark::State& state) {
+    engine::Engine e;
+    const int n = static_cast<int>(state.range(0));
+    BuildScene(e, n);
+    e.RunFrames(10, e.FixedDeltaTime());
+    for (auto _ : state) e.Step(e.FixedDeltaTime());
+}
+BENCHMARK(BM_EngineOneStepFrame)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+struct CountingListener : b2ContactListener {
+    int events = 0;
+    void BeginContact(b2Contact*) override { ++events; }
+    void EndContact(b2Contact*) override { ++events; }
+};
+
+void BM_Box2DStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    b2World world(b2Vec2(0, -9.81f));
+    world.SetAllowSleeping(false);
+    CountingListener listener;
+    world.SetContactListener(&listener);
+    b2BodyDef groundDef;
+    groundDef.position.Set(GroundWidth(n) / 2 - 20, -0.5f);
+    b2PolygonShape groundShape;
+    groundShape.SetAsBox(GroundWidth(n) / 2, 0.5f);
+    world.CreateBody(&groundDef)->CreateFixture(&groundShape, 0);
+    std::vector<b2Body*> boxes;
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    for (int i = 0; i < n; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.fixedRotation = true;
+        def.position.Set(i * kSpacing, 0.5f);
+        b2Body* body = world.CreateBody(&def);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.density = 1;
+        fd.friction = 0.4f;
+        body->CreateFixture(&fd);
+        boxes.push_back(body);
+        if (i % kBoxesPerTrigger == 0) {
+            b2BodyDef zoneDef;
+            zoneDef.position.Set(i * kSpacing + 1, 0.5f);
+            b2FixtureDef zd;
+            zd.shape = &box;
+            zd.isSensor = true;
+            world.CreateBody(&zoneDef)->CreateFixture(&zd);
+        }
+    }
+    int step = 0;
+    for (auto _ : state) {
+        const float vx = (step++ / kStepsPerLeg) % 2 ? -kSpeed : kSpeed;
+        for (b2Body* b : boxes) b->SetLinearVelocity({vx, b->GetLinearVelocity().y});
+        world.Step(0.02f, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+    }
+    benchmark::DoNotOptimize(listener.events);
+}
+BENCHMARK(BM_Box2DStep)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Casts in the 500-box scene.
+class CastScene {
+public:
+    CastScene() {
+        BuildScene(e_, 500);
+        e_.RunFrames(10, kFrame);
+    }
+    engine::Engine e_;
+};
+
+void BM_RaycastDownOntoABox(benchmark::State& state) {
+    CastScene s;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::Raycast({100.3f, 5}, {0, -1}, 10));
+}
+BENCHMARK(BM_RaycastDownOntoABox);
+
+void BM_RaycastFromInside(benchmark::State& state) {
+    CastScene s;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::Raycast({0, -0.5f}, {0, -1}, 1));
+}
+BENCHMARK(BM_RaycastFromInside);
+
+void BM_RaycastMiss(benchmark::State& state) {
+    CastScene s;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::Raycast({100, 5}, {1, 0}, 10));
+}
+BENCHMARK(BM_RaycastMiss);
+
+// The character's ground test: a flat box at the feet cast 0.1 down.
+void BM_BoxCastGroundTest(benchmark::State& state) {
+    CastScene s;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Physics::BoxCast({101, 0.0f}, {1, 0.5f}, 0, {0, -1}, 0.1f));
+}
+BENCHMARK(BM_BoxCastGroundTest);
+
+// The frog's look-out: a 12-wide box that overlaps several colliders.
+void BM_BoxCastWide(benchmark::State& state) {
+    CastScene s;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Physics::BoxCast({100, 0.5f}, {12, 1}, 0, {-1, 0}, 0.1f));
+}
+BENCHMARK(BM_BoxCastWide);
+
+}  // namespace

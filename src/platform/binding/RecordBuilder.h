@@ -1,0 +1,87 @@
+#pragma once
+// Lists the fields of a plain record (a struct held by value in a field, such as
+// the entries of a list) as a scene sets them, in the record's own .cpp:
+//
+//   void Sound::Describe(engine::RecordBuilder<Sound>& r) {
+//       r.Field("isMusic", &Sound::isMusic);
+//       r.Field("name", &Sound::name);
+//   }
+//
+// A record reads from an object of field names: unknown names are refused,
+// missing ones keep the record's defaults, present ones are set in listed order.
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/binding/FieldCodec.h"
+#include "platform/binding/FieldContext.h"
+
+namespace engine {
+
+template <class T>
+class RecordBuilder {
+public:
+    struct FieldEntry {
+        std::string name;
+        std::function<void(T&, const nlohmann::json&, FieldContext&)> read;
+    };
+
+    template <class M, class C>
+        requires std::is_base_of_v<C, T>
+    RecordBuilder& Field(std::string name, M C::*member) {
+        fields_.push_back({std::move(name), [member](T& record, const nlohmann::json& v, FieldContext& ctx) {
+                               FieldCodec<M>::Read(v, ctx, record.*member);
+                           }});
+        return *this;
+    }
+
+    const std::vector<FieldEntry>& Fields() const { return fields_; }
+
+private:
+    std::vector<FieldEntry> fields_;
+};
+
+namespace detail {
+
+template <class T>
+concept Record = requires(RecordBuilder<T>& b) { T::Describe(b); };
+
+// Each record type's field list, built once on first use.
+template <class T>
+const std::vector<typename RecordBuilder<T>::FieldEntry>& RecordFields() {
+    static const RecordBuilder<T> fields = [] {
+        RecordBuilder<T> b;
+        T::Describe(b);
+        return b;
+    }();
+    return fields.Fields();
+}
+
+}  // namespace detail
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<detail::Record<T>>> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, T& out) {
+        if (!v.is_object()) ctx.Fail("expected an object of field values");
+        const auto& fields = detail::RecordFields<T>();
+        for (const auto& item : v.items()) {
+            bool known = false;
+            for (const auto& f : fields) known = known || f.name == item.key();
+            if (!known) {
+                FieldContext::Scope step(ctx, "." + item.key());
+                ctx.Fail("no such field");
+            }
+        }
+        for (const auto& f : fields) {
+            auto it = v.find(f.name);
+            if (it == v.end()) continue;
+            FieldContext::Scope step(ctx, "." + f.name);
+            f.read(out, *it, ctx);
+        }
+    }
+};
+
+}  // namespace engine

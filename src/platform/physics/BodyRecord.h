@@ -1,0 +1,26 @@
+#pragma once
+// What the physics backend keeps per Box2D body. Private to the physics room.
+#include <cstdint>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+namespace engine {
+
+class GameObject;
+class Rigidbody;
+
+struct BodyRecord {
+    b2Body* body = nullptr;
+    Rigidbody* rigidbody = nullptr;  // null: the static holder of one collider without a body
+    GameObject* object = nullptr;
+    std::uint32_t version = 0;       // object's transform version when last in step with the body
+    b2Vec2 lastPosition{0, 0};       // where the object was last put
+    std::vector<int> colliders;      // slots of the colliders on this body
+    b2Vec2 moveTarget{0, 0};
+    b2Vec2 velocityBeforeMove{0, 0};
+    bool hasMoveTarget = false;
+    bool inUse = false;
+};
+
+}  // namespace engine

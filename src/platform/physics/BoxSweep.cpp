@@ -1,0 +1,63 @@
+#include "platform/physics/BoxSweep.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace engine {
+namespace {
+
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+// Half length of the box's shadow on a unit axis.
+float Radius(const OrientedBox& b, Vec2 axis) {
+    return b.half.x * std::fabs(Dot(b.axisX, axis)) + b.half.y * std::fabs(Dot(b.axisY, axis));
+}
+
+}  // namespace
+
+OrientedBox OrientedBox::Make(Vec2 center, Vec2 half, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {center, half, {c, s}, {-s, c}};
+}
+
+Vec2 OrientedBox::ClosestPoint(Vec2 p) const {
+    const Vec2 d = p - center;
+    float u = Dot(d, axisX), v = Dot(d, axisY);
+    u = std::fmax(-half.x, std::fmin(half.x, u));
+    v = std::fmax(-half.y, std::fmin(half.y, v));
+    return center + axisX * u + axisY * v;
+}
+
+Vec2 OrientedBox::AabbExtents() const { return {Radius(*this, {1, 0}), Radius(*this, {0, 1})}; }
+
+SweepHit SweepBox(const OrientedBox& moving, Vec2 direction, float distance, const OrientedBox& target) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const Vec2 axes[4] = {moving.axisX, moving.axisY, target.axisX, target.axisY};
+    float enter = -kInf, exit = kInf;
+    Vec2 normal{};
+    for (const Vec2& axis : axes) {
+        const float gap = Dot(target.center - moving.center, axis);
+        const float reach = Radius(moving, axis) + Radius(target, axis);
+        // The shadows overlap while the travelled offset s*t lies in [lo, hi]; touching counts.
+        const float lo = gap - reach, hi = gap + reach;
+        const float s = Dot(direction, axis);
+        if (std::fabs(s) < 1e-9f) {
+            if (lo > 0 || hi < 0) return {};
+            continue;
+        }
+        float t1 = lo / s, t2 = hi / s;
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            normal = s > 0 ? axis * -1.0f : axis;
+        }
+        if (t2 < exit) exit = t2;
+        if (enter > exit) return {};
+    }
+    if (exit < 0 || enter > distance) return {};
+    if (enter <= 0) return {true, 0, direction * -1.0f};
+    return {true, enter, normal};
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// What the physics backend keeps per collider. Private to the physics room.
+#include <cstdint>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    b2Fixture* fixture = nullptr;  // null while waiting for a body
+    int body = -1;                 // BodyRecord slot
+    std::uint32_t version = 0;     // object's transform version the placement was made for
+    GameObject* parent = nullptr;  // object's parent at that time
+    int layer = 0;                 // layer the filter last saw
+    // Box in the body's frame.
+    b2Vec2 center{0, 0};
+    b2Vec2 half{0, 0};
+    float angle = 0;
+    bool simulated = false;  // switched on and on an active object
+    bool waiting = false;    // queued for a body
+    bool removing = false;
+    bool inUse = false;
+    std::vector<std::uint32_t> pairs;  // touching contact pairs (ContactLedger slots)
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Contact bookkeeping: Box2D's begin and end callbacks only record pairs and
+// queue events; the events and the stays are handed to behaviours afterwards,
+// with the world unlocked, so handlers may destroy, switch and move things.
+// Private to the physics room.
+#include <cstdint>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class PhysicsBackend;
+struct Collision;
+
+class ContactLedger final : public b2ContactListener {
+public:
+    ContactLedger(Engine& engine, PhysicsBackend& backend) : engine_(engine), backend_(backend) {}
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    void StepStarting(unsigned long step) { step_ = step; }
+    // After a step: queued enters and exits, then stays of pairs older than this step.
+    void Dispatch(unsigned long step);
+    // Hands out every queued event now (re-entrant: a nested call continues the same queue).
+    void Flush();
+    // Forgets the collider's pairs without telling anyone (engine teardown).
+    void Drop(int colliderSlot);
+
+private:
+    enum class Kind : std::uint8_t { Enter, Stay, Exit };
+    struct Pair {
+        int a = -1, b = -1;           // collider slots
+        b2Contact* contact = nullptr; // null once the contact ended
+        Handle bodyA, bodyB;          // each side's rigidbody when the contact began
+        unsigned long beganStep = 0;
+        std::uint32_t generation = 1;
+        std::uint32_t activeSlot = 0;
+        bool trigger = false;
+        bool touching = false;
+        bool inUse = false;
+    };
+    struct Event {
+        std::uint32_t pair;
+        std::uint32_t generation;
+        Kind kind;
+    };
+
+    std::uint32_t NewPair();
+    void FreePair(std::uint32_t p);
+    void Deliver(std::uint32_t p, Kind kind);
+    void Notify(GameObject& object, Kind kind, bool trigger, Collider& other, const Collision& collision);
+    static void Unlink(std::vector<std::uint32_t>& list, std::uint32_t p);
+
+    Engine& engine_;
+    PhysicsBackend& backend_;
+    std::vector<Pair> pairs_;
+    std::vector<std::uint32_t> freePairs_;
+    std::vector<std::uint32_t> active_;  // touching pairs
+    std::vector<Event> events_;
+    std::size_t head_ = 0;
+    int flushDepth_ = 0;
+    unsigned long step_ = 0;
+    std::vector<Event> stays_;  // reused each step
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// The Box2D world behind PhysicsWorld: bodies and colliders by slot, kept in
+// step with their objects before each step and written back after it.
+// Private to the physics room: game code never includes it.
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/physics/BodyRecord.h"
+#include "platform/physics/ColliderRecord.h"
+#include "platform/physics/ContactLedger.h"
+#include "platform/physics/LayerFilter.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class Rigidbody;
+
+class PhysicsBackend {
+public:
+    explicit PhysicsBackend(Engine& engine);
+    ~PhysicsBackend();
+    PhysicsBackend(const PhysicsBackend&) = delete;
+    PhysicsBackend& operator=(const PhysicsBackend&) = delete;
+
+    void Step(float seconds);
+
+    RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
+    RaycastHit BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance, LayerMask mask);
+
+    Vec2 Gravity() const;
+    void SetGravity(Vec2 g);
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool IsLayerCollisionIgnored(int a, int b) const { return filter_.IsIgnored(a, b); }
+
+    // Rigid bodies.
+    int AddBody(Rigidbody& rb);
+    void RemoveBody(int slot, bool tellPartners);
+    void SetBodyEnabled(int slot, bool enabled);
+    void ApplyBodyType(int slot);
+    void ApplyGravityScale(int slot);
+    void ApplyMass(int slot);
+    Vec2 Velocity(int slot) const;
+    void SetVelocity(int slot, Vec2 v);
+    Vec2 Position(int slot) const;
+    void MovePosition(int slot, Vec2 target);
+
+    // Colliders.
+    int AddCollider(Collider& c);
+    void RemoveCollider(int slot, bool tellPartners);
+    void SetColliderSimulated(int slot, bool on);
+    void Reshape(int slot);
+    void RebuildFixture(int slot);
+    void ApplyMaterial(int slot);
+    Rigidbody* AttachedRigidbody(int slot) const;
+
+    // For the ledger, the filter and the queries.
+    static int SlotOf(const b2Fixture& f) {
+        // Box2D 2.4.1 has no const user-data getter.
+        return static_cast<int>(const_cast<b2Fixture&>(f).GetUserData().pointer) - 1;
+    }
+    ColliderRecord& ColliderAt(int slot) { return colliders_[static_cast<std::size_t>(slot)]; }
+    const ColliderRecord& ColliderAt(int slot) const { return colliders_[static_cast<std::size_t>(slot)]; }
+    const ColliderRecord& ColliderOf(const b2Fixture& f) const { return ColliderAt(SlotOf(f)); }
+    Handle RigidbodyHandleOf(int colliderSlot) const;
+    b2Vec2 VelocityOf(int colliderSlot) const;
+
+private:
+    BodyRecord& BodyAt(int slot) { return bodies_[static_cast<std::size_t>(slot)]; }
+    const BodyRecord& BodyAt(int slot) const { return bodies_[static_cast<std::size_t>(slot)]; }
+    int NewBodySlot();
+    void FreeBody(int slot);
+    b2Body* CreateB2Body(GameObject& object, b2BodyType type);
+    // Slot of the nearest registered rigid body up the collider's parents, or -1.
+    int FindBodyFor(const GameObject& object) const;
+    void HomeWaiting();
+    void Home(int colliderSlot);
+    void Attach(int colliderSlot, int bodySlot);
+    void Detach(int colliderSlot);
+    void Adopt(int bodySlot, GameObject& object, bool root);
+    // Box of the collider in the body's frame, from both objects' transforms.
+    bool Place(ColliderRecord& c, const GameObject& bodyObject);
+    void Sync(float seconds);
+    void Teleport(BodyRecord& b);
+    void WriteBack();
+    bool OwnsQueryable(const b2Fixture& f, LayerMask mask) const;
+
+    Engine& engine_;
+    LayerFilter filter_;
+    ContactLedger ledger_;
+    b2World world_;  // after the filter and the ledger: it holds pointers to them
+    std::vector<BodyRecord> bodies_;
+    std::vector<int> freeBodies_;
+    std::vector<ColliderRecord> colliders_;
+    std::vector<int> freeColliders_;
+    std::vector<int> waiting_;     // colliders queued for a body
+    std::vector<int> candidates_;  // reused by box casts
+    float lastStep_ = 0.02f;
+    unsigned long steps_ = 0;
+};
+
+}  // namespace engine

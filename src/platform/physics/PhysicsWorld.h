@@ -1,0 +1,42 @@
+#pragma once
+// The physics room: owns the 2D world of rigid bodies and colliders.
+// Each fixed step: objects moved by game code are brought into the world, the
+// world steps once, bodies' positions are written back to their objects, then
+// the contact handlers run (enters and exits, then stays).
+#include <memory>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Math.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace engine {
+
+class Engine;
+class PhysicsBackend;
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    void FixedStep(float stepSeconds) override;
+
+    RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
+    RaycastHit BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance, LayerMask mask);
+    Vec2 Gravity() const;
+    void SetGravity(Vec2 g);
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool IsLayerCollisionIgnored(int a, int b) const;
+
+    // For the physics components.
+    PhysicsBackend& Backend() { return *backend_; }
+
+private:
+    std::unique_ptr<PhysicsBackend> backend_;
+};
+
+}  // namespace engine

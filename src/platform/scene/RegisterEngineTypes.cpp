@@ -1,0 +1,74 @@
+#include "platform/scene/RegisterEngineTypes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/binding/TypeRegistry.h"
+#include "platform/input/PlayerInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace engine {
+namespace {
+
+// Body types by name: a number would say nothing to whoever edits the scene.
+void ReadBodyType(Component& c, const nlohmann::json& v, FieldContext& ctx) {
+    std::string name;
+    FieldCodec<std::string>::Read(v, ctx, name);
+    Rigidbody::BodyType type;
+    if (name == "Dynamic")
+        type = Rigidbody::BodyType::Dynamic;
+    else if (name == "Kinematic")
+        type = Rigidbody::BodyType::Kinematic;
+    else if (name == "Static")
+        type = Rigidbody::BodyType::Static;
+    else
+        ctx.Fail("expected \"Dynamic\", \"Kinematic\" or \"Static\"");
+    static_cast<Rigidbody&>(c).SetBodyType(type);
+}
+
+}  // namespace
+
+void RegisterEngineTypes(TypeRegistry& registry) {
+    {
+        TypeInfo& info = registry.Register<Rigidbody>("Rigidbody");
+        info.fields.push_back({"bodyType", &ReadBodyType});
+        TypeBuilder<Rigidbody>(info)
+            .Property("velocity", &Rigidbody::SetVelocity)
+            .Property("gravityScale", &Rigidbody::SetGravityScale)
+            .Property("mass", &Rigidbody::SetMass);
+    }
+    TypeBuilder<BoxCollider>(registry.Register<BoxCollider>("BoxCollider"))
+        .Property("isTrigger", &BoxCollider::SetTrigger)
+        .Property("offset", &BoxCollider::SetOffset)
+        .Property("size", &BoxCollider::SetSize)
+        .Property("sharedMaterial", &BoxCollider::SetSharedMaterial);
+    TypeBuilder<Animator>(registry.Register<Animator>("Animator")).Property("controller", &Animator::SetController);
+    TypeBuilder<AudioSource>(registry.Register<AudioSource>("AudioSource"))
+        .Field("clip", &AudioSource::clip)
+        .Property("volume", &AudioSource::SetVolume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake);
+    registry.Register<Canvas>("Canvas");
+    TypeBuilder<Image>(registry.Register<Image>("Image")).Field("sprite", &Image::sprite);
+    TypeBuilder<Text>(registry.Register<Text>("Text")).Field("text", &Text::text);
+    TypeBuilder<Button>(registry.Register<Button>("Button"))
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Field("onPress", &Button::onPress)
+        .Field("onRelease", &Button::onRelease);
+    TypeBuilder<Toggle>(registry.Register<Toggle>("Toggle"))
+        .Field("interactable", &Toggle::interactable)
+        .Property("isOn", &Toggle::SetIsOnWithoutNotify)
+        .Field("onValueChanged", &Toggle::onValueChanged);
+    registry.Register<PlayerInput>("PlayerInput");
+}
+
+}  // namespace engine

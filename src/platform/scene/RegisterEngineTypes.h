@@ -1,0 +1,22 @@
+#pragma once
+// Registers the engine's own components under the names scene files use, with
+// the values a scene may set on them:
+//
+//   Rigidbody    bodyType ("Dynamic", "Kinematic", "Static"), velocity, gravityScale, mass
+//   BoxCollider  isTrigger, offset, size, sharedMaterial (a material's name)
+//   Animator     controller (a controller's name)
+//   AudioSource  clip (a clip's name), volume, pitch, loop, playOnAwake
+//   Canvas, PlayerInput   nothing beyond "enabled"
+//   Image        sprite          Text    text
+//   Button       interactable, onClick, onPress, onRelease (lists of callbacks)
+//   Toggle       interactable, isOn (set without running its callbacks), onValueChanged
+//
+// Every component also takes "enabled" beside its "type" in the scene file.
+
+namespace engine {
+
+class TypeRegistry;
+
+void RegisterEngineTypes(TypeRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,296 @@
+#include "platform/scene/SceneBuilder.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/binding/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneError.h"
+#include "platform/scene/SceneReader.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// {"<key>": "id"} and nothing else.
+bool IsIdRef(const json& ref, const char* key) {
+    return ref.is_object() && ref.size() == 1 && ref.contains(key) && ref[key].is_string();
+}
+
+int DepthOf(const GameObject& o) {
+    int depth = 0;
+    for (const GameObject* p = o.Parent(); p; p = p->Parent()) ++depth;
+    return depth;
+}
+
+template <class T>
+T* Resolve(Handle h) {
+    return static_cast<T*>(Object::Resolve(h));
+}
+
+}  // namespace
+
+SceneBuilder::SceneBuilder(const TypeRegistry& types, std::shared_ptr<const SceneModel> model,
+                           std::shared_ptr<const SceneAssets> assets)
+    : types_(types), model_(std::move(model)), assets_(std::move(assets)) {}
+
+SceneBuilder::~SceneBuilder() = default;
+
+void SceneBuilder::BuildNow(Engine& engine, const json& scene, const std::string& file,
+                            std::shared_ptr<const SceneAssets> assets) {
+    auto model = std::make_shared<const SceneModel>(SceneReader::Read(scene, file));
+    const TypeRegistry& types = engine.System<TypeRegistry>();
+    Check(types, model, assets);
+    SceneBuilder builder(types, std::move(model), std::move(assets));
+    engine.BeginCreationGroup();
+    try {
+        builder.Build(engine);
+    } catch (...) {
+        engine.EndCreationGroup();
+        throw;
+    }
+    engine.EndCreationGroup();
+}
+
+void SceneBuilder::Check(const TypeRegistry& types, const std::shared_ptr<const SceneModel>& model,
+                         const std::shared_ptr<const SceneAssets>& assets) {
+    // A creation group that never closes: no handler of the scratch objects ever runs.
+    Engine scratch;
+    scratch.BeginCreationGroup();
+    SceneBuilder builder(types, model, assets);
+    builder.Build(scratch);
+    builder.BuildEveryTemplate(scratch);
+}
+
+void SceneBuilder::Build(Engine& engine) {
+    building_ = -1;
+    sceneOwn_ = std::make_shared<Handles>();
+    sceneOwn_->objects.resize(static_cast<std::size_t>(model_->sceneObjects));
+    sceneOwn_->components.resize(static_cast<std::size_t>(model_->sceneComponents));
+    scene_ = sceneOwn_;
+    try {
+        for (const auto& o : model_->objects) Make(engine, o, nullptr, nullptr);
+        for (const auto& o : model_->objects) {
+            if (o.parent.empty()) continue;
+            const SceneModel::Id& parent = model_->ids.at(o.parent);  // the reader checked it
+            Resolve<GameObject>(sceneOwn_->objects[static_cast<std::size_t>(o.slot)])
+                ->SetParent(Resolve<GameObject>(sceneOwn_->objects[static_cast<std::size_t>(parent.slot)]));
+        }
+        ApplyTransforms();
+        ReadFields();
+        ApplyActiveFlags();
+    } catch (const SceneError&) {
+        Discard();
+        throw;
+    } catch (const std::exception& e) {
+        Discard();
+        throw SceneError(model_->file, currentObject_, "", e.what());
+    }
+}
+
+void SceneBuilder::BuildEveryTemplate(Engine& engine) {
+    for (std::size_t i = 0; i < model_->templates.size(); ++i) {
+        GameObject& root = engine.CreateObject(model_->templates[i].name);
+        SceneBuilder copy(types_, model_, assets_);
+        copy.BuildTemplate(root, static_cast<int>(i), scene_);
+    }
+}
+
+void SceneBuilder::BuildTemplate(GameObject& root, int index, std::shared_ptr<const Handles> scene) {
+    building_ = index;
+    scene_ = std::move(scene);
+    const SceneModel::Range& range = model_->templateRanges[static_cast<std::size_t>(index)];
+    templateHandles_.objects.assign(static_cast<std::size_t>(range.objectEnd - range.objectBegin), Handle{});
+    templateHandles_.components.assign(static_cast<std::size_t>(range.componentEnd - range.componentBegin),
+                                       Handle{});
+    try {
+        Make(root.engine(), model_->templates[static_cast<std::size_t>(index)], nullptr, &root);
+        ApplyTransforms();
+        ReadFields();
+        ApplyActiveFlags();
+    } catch (const SceneError&) {
+        Discard();
+        throw;
+    } catch (const std::exception& e) {
+        Discard();
+        throw SceneError(model_->file, currentObject_, "", e.what());
+    }
+}
+
+GameObject& SceneBuilder::Make(Engine& engine, const SceneModel::Object& desc, GameObject* parent,
+                               GameObject* given) {
+    currentObject_ = desc.label;
+    GameObject& go = given ? *given : engine.CreateObject(desc.name, parent);
+    madeObjects_.push_back({&desc, &go});
+    go.tag = desc.tag;
+    go.SetLayer(desc.layer);
+    const SceneModel::Range* range =
+        building_ < 0 ? nullptr : &model_->templateRanges[static_cast<std::size_t>(building_)];
+    Handles& local = building_ < 0 ? *sceneOwn_ : templateHandles_;
+    local.objects[static_cast<std::size_t>(desc.slot - (range ? range->objectBegin : 0))] = go.GetHandle();
+    for (std::size_t i = 0; i < desc.components.size(); ++i) {
+        const SceneModel::Component& c = desc.components[i];
+        const TypeInfo* info = types_.Find(c.type);
+        if (!info) {
+            FieldContext::Scope step(*this, "components[" + std::to_string(i) + "].type");
+            Fail("no component type is named " + Quoted(c.type));
+        }
+        Component& made = info->add(go);
+        local.components[static_cast<std::size_t>(c.slot - (range ? range->componentBegin : 0))] = made.GetHandle();
+        madeComponents_.push_back({&c, &desc, &made, info});
+    }
+    for (const auto& child : desc.children) Make(engine, child, &go, nullptr);
+    return go;
+}
+
+void SceneBuilder::ApplyTransforms() {
+    // Parents first: a local rotation is set as the parent's world rotation plus its own.
+    std::vector<std::pair<int, const MadeObject*>> order;
+    order.reserve(madeObjects_.size());
+    for (const auto& m : madeObjects_) order.emplace_back(DepthOf(*m.object), &m);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, m] : order) {
+        GameObject& go = *m->object;
+        go.SetLocalPosition(m->desc->position);
+        go.SetLocalScale(m->desc->scale);
+        go.SetRotation((go.Parent() ? go.Parent()->Rotation() : 0.0f) + m->desc->rotation);
+    }
+}
+
+void SceneBuilder::ReadFields() {
+    for (const auto& m : madeComponents_) {
+        currentObject_ = m.owner->label;
+        m.component->SetEnabled(m.desc->enabled);
+        const json& fields = m.desc->fields;
+        for (const auto& item : fields.items()) {
+            if (m.type->FindField(item.key())) continue;
+            FieldContext::Scope step(*this, m.desc->type + "." + item.key());
+            Fail(m.desc->type + " has no such field");
+        }
+        for (const FieldInfo& f : m.type->fields) {
+            auto it = fields.find(f.name);
+            if (it == fields.end()) continue;
+            FieldContext::Scope step(*this, m.desc->type + "." + f.name);
+            try {
+                f.read(*m.component, *it, *this);
+            } catch (const SceneError&) {
+                throw;
+            } catch (const std::exception& e) {
+                Fail(e.what());
+            }
+        }
+    }
+}
+
+void SceneBuilder::ApplyActiveFlags() {
+    for (const auto& m : madeObjects_)
+        if (!m.desc->active) m.object->SetActive(false);
+}
+
+void SceneBuilder::Discard() {
+    // Switched off first, so that closing the creation group wakes none of them.
+    for (const auto& m : madeObjects_) m.object->SetActive(false);
+    for (const auto& m : madeObjects_) m.object->engine().Destroy(*m.object);
+    madeObjects_.clear();
+    madeComponents_.clear();
+}
+
+TemplateRef SceneBuilder::MakeTemplate(int index) {
+    for (const auto& [i, t] : templates_)
+        if (i == index) return t;
+    auto t = std::make_shared<Template>();
+    t->name = model_->templates[static_cast<std::size_t>(index)].name;
+    // Holds the file's model and the scene's handles, never a template: no cycles.
+    t->build = [model = model_, assets = assets_, scene = scene_, index](GameObject& root) {
+        Engine& engine = root.engine();
+        SceneBuilder builder(engine.System<TypeRegistry>(), model, assets);
+        try {
+            builder.BuildTemplate(root, index, scene);
+        } catch (const std::exception& e) {
+            engine.GetLog().Write(Log::Level::Error, e.what());
+        }
+    };
+    templates_.emplace_back(index, t);
+    return t;
+}
+
+const SceneModel::Id& SceneBuilder::Lookup(const json& ref, const char* key) {
+    const std::string& id = ref[key].get_ref<const std::string&>();
+    auto it = model_->ids.find(id);
+    if (it == model_->ids.end()) Fail("nothing in this file has the id " + Quoted(id));
+    return it->second;
+}
+
+Handle SceneBuilder::HandleOf(const SceneModel::Id& id, bool component) {
+    const auto slot = static_cast<std::size_t>(id.slot);
+    if (id.owner == building_ && building_ >= 0) {
+        const SceneModel::Range& r = model_->templateRanges[static_cast<std::size_t>(building_)];
+        return component ? templateHandles_.components[slot - static_cast<std::size_t>(r.componentBegin)]
+                         : templateHandles_.objects[slot - static_cast<std::size_t>(r.objectBegin)];
+    }
+    if (id.owner < 0) return component ? scene_->components[slot] : scene_->objects[slot];
+    Fail(id.label + " lies in template " + Quoted(model_->templates[static_cast<std::size_t>(id.owner)].id) +
+         "; only that template's own objects can refer to it");
+}
+
+GameObject* SceneBuilder::ObjectFor(const json& ref) {
+    if (ref.is_null()) return nullptr;
+    if (!IsIdRef(ref, "object")) Fail("expected {\"object\": id} or null");
+    const SceneModel::Id& id = Lookup(ref, "object");
+    if (id.kind == SceneModel::Id::Kind::Component)
+        Fail(Quoted(ref["object"].get<std::string>()) + " is a component (" + id.label + "), not an object");
+    if (id.kind == SceneModel::Id::Kind::Template && id.owner != building_)
+        Fail(Quoted(ref["object"].get<std::string>()) + " is a template; refer to it as {\"template\": id}");
+    return Resolve<GameObject>(HandleOf(id, false));
+}
+
+Component* SceneBuilder::ComponentFor(const json& ref) {
+    if (ref.is_null()) return nullptr;
+    if (IsIdRef(ref, "component")) {
+        const SceneModel::Id& id = Lookup(ref, "component");
+        if (id.kind != SceneModel::Id::Kind::Component)
+            Fail(Quoted(ref["component"].get<std::string>()) + " is not a component (it is " + id.label + ")");
+        return Resolve<Component>(HandleOf(id, true));
+    }
+    if (ref.is_object() && ref.size() == 2 && ref.contains("object") && ref["object"].is_string() &&
+        ref.contains("type") && ref["type"].is_string()) {
+        GameObject* go = ObjectFor(json{{"object", ref["object"]}});
+        const std::string& type = ref["type"].get_ref<const std::string&>();
+        const TypeInfo* info = types_.Find(type);
+        if (!info) Fail("no component type is named " + Quoted(type));
+        if (!go) return nullptr;
+        for (const auto& c : go->Components())
+            if (types_.Of(*c) == info) return c.get();
+        Fail("object " + Quoted(ref["object"].get<std::string>()) + " has no " + type);
+    }
+    Fail("expected {\"component\": id}, {\"object\": id}, {\"object\": id, \"type\": name} or null");
+}
+
+TemplateRef SceneBuilder::TemplateFor(const json& ref) {
+    if (ref.is_null()) return nullptr;
+    if (!IsIdRef(ref, "template")) Fail("expected {\"template\": id} or null");
+    const SceneModel::Id& id = Lookup(ref, "template");
+    if (id.kind != SceneModel::Id::Kind::Template)
+        Fail(Quoted(ref["template"].get<std::string>()) + " is not a template (it is " + id.label + ")");
+    return MakeTemplate(id.owner);
+}
+
+std::shared_ptr<const void> SceneBuilder::AssetFor(const std::string& kind, const json& ref) {
+    if (ref.is_null()) return nullptr;
+    if (!ref.is_string()) Fail("expected the name of a " + kind + " or null");
+    const std::string& name = ref.get_ref<const std::string&>();
+    std::shared_ptr<const void> asset = assets_ ? assets_->Find(kind, name) : nullptr;
+    if (!asset) Fail("no " + kind + " is named " + Quoted(name) + " among the shared assets");
+    return asset;
+}
+
+void SceneBuilder::Fail(const std::string& message) {
+    throw SceneError(model_->file, currentObject_, FieldPath(), message);
+}
+
+}  // namespace engine

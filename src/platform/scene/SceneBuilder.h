@@ -1,0 +1,100 @@
+#pragma once
+// Makes a scene's objects from a SceneModel: every object and component first,
+// then every field (so references may point forward), then the active flags.
+// Run inside a creation group (scene loads open one) and no creation handler
+// sees a field unset. The templates it hands to TemplateRef fields build their
+// copies through a builder of the same kind when Engine::Instantiate runs them.
+//
+//   engine::SceneBuilder::BuildNow(engine, R"({"objects": [...]})"_json);   // in-code scenes
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/binding/FieldContext.h"
+#include "platform/core/Object.h"
+#include "platform/core/Template.h"
+#include "platform/scene/SceneAssets.h"
+#include "platform/scene/SceneModel.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class TypeRegistry;
+struct TypeInfo;
+
+class SceneBuilder final : private FieldContext {
+public:
+    SceneBuilder(const TypeRegistry& types, std::shared_ptr<const SceneModel> model,
+                 std::shared_ptr<const SceneAssets> assets);
+    ~SceneBuilder() override;
+    SceneBuilder(const SceneBuilder&) = delete;
+    SceneBuilder& operator=(const SceneBuilder&) = delete;
+
+    // Makes the scene's objects in engine. Throws SceneError naming the file, object
+    // and field; whatever it made by then is switched off and destroyed.
+    void Build(Engine& engine);
+
+    // Builds the scene and one copy of each template into a scratch engine, where no
+    // handler runs, and discards them. Throws SceneError at the first fault.
+    static void Check(const TypeRegistry& types, const std::shared_ptr<const SceneModel>& model,
+                      const std::shared_ptr<const SceneAssets>& assets);
+
+    // Reads and checks a scene document (templates too), then builds it in a creation
+    // group of its own with the engine's registered types. Throws SceneError, having
+    // made nothing.
+    static void BuildNow(Engine& engine, const nlohmann::json& scene, const std::string& file = "scene",
+                         std::shared_ptr<const SceneAssets> assets = nullptr);
+
+private:
+    struct Handles {
+        std::vector<Handle> objects, components;
+    };
+    struct MadeObject {
+        const SceneModel::Object* desc;
+        GameObject* object;
+    };
+    struct MadeComponent {
+        const SceneModel::Component* desc;
+        const SceneModel::Object* owner;
+        Component* component;
+        const TypeInfo* type;
+    };
+
+    // After Build: one copy of every template, which checks their fields.
+    void BuildEveryTemplate(Engine& engine);
+    void BuildTemplate(GameObject& root, int index, std::shared_ptr<const Handles> scene);
+    GameObject& Make(Engine& engine, const SceneModel::Object& desc, GameObject* parent, GameObject* given);
+    void ApplyTransforms();
+    void ReadFields();
+    void ApplyActiveFlags();
+    void Discard();
+    TemplateRef MakeTemplate(int index);
+
+    const SceneModel::Id& Lookup(const nlohmann::json& ref, const char* key);
+    Handle HandleOf(const SceneModel::Id& id, bool component);
+
+    // FieldContext
+    GameObject* ObjectFor(const nlohmann::json& ref) override;
+    Component* ComponentFor(const nlohmann::json& ref) override;
+    TemplateRef TemplateFor(const nlohmann::json& ref) override;
+    std::shared_ptr<const void> AssetFor(const std::string& kind, const nlohmann::json& ref) override;
+    const TypeRegistry& Types() const override { return types_; }
+    [[noreturn]] void Fail(const std::string& message) override;
+
+    const TypeRegistry& types_;
+    std::shared_ptr<const SceneModel> model_;
+    std::shared_ptr<const SceneAssets> assets_;
+    int building_ = -1;                   // template index, or -1 for the scene
+    std::shared_ptr<Handles> sceneOwn_;    // filled while building the scene
+    std::shared_ptr<const Handles> scene_;  // the scene's objects, as templates refer to them
+    Handles templateHandles_;             // a template copy's objects, by slot within its range
+    std::vector<MadeObject> madeObjects_;
+    std::vector<MadeComponent> madeComponents_;
+    std::vector<std::pair<int, TemplateRef>> templates_;  // made so far, by template index
+    std::string currentObject_;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "platform/scene/SceneSet.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/binding/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneError.h"
+#include "platform/scene/SceneReader.h"
+#include "platform/storage/FileSystem.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() > suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+bool IsInside(const fs::path& folder, const fs::path& p) {
+    auto [f, q] = std::mismatch(folder.begin(), folder.end(), p.begin(), p.end());
+    return f == folder.end() && q != p.end();
+}
+
+// Reads folder/name, following links only while they stay inside the folder.
+std::string ReadInside(const fs::path& folder, const std::string& name, const std::string& label,
+                       std::size_t& budget) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(folder / name, ec);
+    if (ec) throw SceneError(label, "", "", "cannot be read: " + ec.message());
+    if (!IsInside(folder, real)) throw SceneError(label, "", "", "leads outside the scene set folder");
+    std::string error;
+    auto bytes = FileSystem::ReadAll(real.string(), std::min(SceneSet::kMaxFileBytes, budget), error);
+    if (!bytes) throw SceneError(label, "", "", error);
+    budget -= bytes->size();
+    return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace
+
+SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
+    const std::string folderLabel = folder.string();
+    std::error_code ec;
+    const fs::path root = fs::canonical(folder, ec);
+    if (ec || !fs::is_directory(root, ec))
+        throw SceneError(folderLabel, "", "", "is not a folder of scene files" + (ec ? ": " + ec.message() : ""));
+
+    std::vector<std::string> sceneFiles;
+    bool hasAssets = false;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == kAssetsFile)
+            hasAssets = true;
+        else if (EndsWith(name, kSceneSuffix))
+            sceneFiles.push_back(name);
+        if (sceneFiles.size() > kMaxFiles)
+            throw SceneError(folderLabel, "", "", "holds more than " + std::to_string(kMaxFiles) + " scene files");
+    }
+    if (ec) throw SceneError(folderLabel, "", "", "cannot be listed: " + ec.message());
+    std::sort(sceneFiles.begin(), sceneFiles.end());
+
+    std::size_t budget = kMaxSetBytes;
+    auto label = [&](const std::string& name) { return (folder / name).string(); };
+
+    SceneSet set;
+    auto assets = std::make_shared<SceneAssets>();
+    if (hasAssets) {
+        const std::string file = label(kAssetsFile);
+        *assets = SceneAssets::Read(SceneReader::Parse(ReadInside(root, kAssetsFile, file, budget), file), file);
+    }
+    set.assets_ = assets;
+
+    std::map<int, std::string> fileOfIndex;
+    for (const std::string& name : sceneFiles) {
+        const std::string file = label(name);
+        auto model = std::make_shared<SceneModel>(
+            SceneReader::Read(SceneReader::Parse(ReadInside(root, name, file, budget), file), file));
+        if (model->buildIndex < 0) throw SceneError(file, "", "buildIndex", "a scene file names its build index");
+        auto [other, added] = fileOfIndex.emplace(model->buildIndex, file);
+        if (!added)
+            throw SceneError(file, "", "buildIndex",
+                             "build index " + std::to_string(model->buildIndex) + " is also used by " + other->second);
+        set.scenes_.push_back(std::move(model));
+    }
+    for (const auto& model : set.scenes_) SceneBuilder::Check(types, model, set.assets_);
+    std::sort(set.scenes_.begin(), set.scenes_.end(),
+              [](const auto& a, const auto& b) { return a->buildIndex < b->buildIndex; });
+    return set;
+}
+
+void SceneSet::RegisterWith(Engine& engine) const {
+    for (const auto& model : scenes_) {
+        engine.RegisterScene(model->buildIndex, [model, assets = assets_](Engine& e) {
+            SceneBuilder builder(e.System<TypeRegistry>(), model, assets);
+            try {
+                builder.Build(e);
+            } catch (const SceneError& error) {
+                e.GetLog().Write(Log::Level::Error, error.what());
+            }
+        });
+    }
+}
+
+bool SceneSet::Load(Engine& engine, const fs::path& folder, std::string* error) {
+    try {
+        SceneSet set = Read(folder, engine.System<TypeRegistry>());
+        set.RegisterWith(engine);
+        return true;
+    } catch (const std::exception& e) {
+        engine.GetLog().Write(Log::Level::Error, e.what());
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+std::vector<int> SceneSet::BuildIndices() const {
+    std::vector<int> out;
+    for (const auto& model : scenes_) out.push_back(model->buildIndex);
+    return out;
+}
+
+}  // namespace engine

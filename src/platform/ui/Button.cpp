@@ -1,0 +1,46 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeId.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+namespace {
+
+void RunAll(const std::vector<Callback>& callbacks, const Argument& value) {
+    for (std::size_t i = 0; i < callbacks.size(); ++i) callbacks[i].Invoke(value);
+}
+
+}  // namespace
+
+bool Button::IsUsable() const {
+    if (!interactable || !IsEnabled() || !gameObject().ActiveInHierarchy()) return false;
+    const int canvasType = TypeIdOf<Canvas>();
+    for (const GameObject* o = &gameObject(); o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (c->TypeIndex() == canvasType && !static_cast<const Canvas&>(*c).IsShown()) return false;
+    return true;
+}
+
+bool Button::Click() {
+    if (!IsUsable()) return false;
+    RunAll(onClick, {});
+    return true;
+}
+
+bool Button::Press() {
+    if (!IsUsable()) return false;
+    pressed_ = true;
+    RunAll(onPress, true);
+    return true;
+}
+
+bool Button::Release() {
+    // A held button is let go even if it became unusable meanwhile, so nothing stays held.
+    if (!pressed_ && !IsUsable()) return false;
+    pressed_ = false;
+    RunAll(onRelease, false);
+    return true;
+}
+
+}  // namespace engine

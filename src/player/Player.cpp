@@ -1,0 +1,232 @@
+#include "player/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+
+namespace {
+// A dash that ends by time reloads this, not the amount set on the object.
+constexpr float DASH_RELOAD_SECONDS = 0.3f;
+constexpr float MAX_FALL_SPEED = 15.0f;
+constexpr float MAX_RISE_SPEED = 100.0f;
+constexpr float MAX_COYOTE_SECONDS = 0.5f;
+constexpr float GROUND_PROBE_DISTANCE = 0.1f;
+}  // namespace
+
+void Player::Describe(engine::TypeBuilder<Player>& t) {
+    t.Field("groundLayerMask", &Player::groundLayerMask);
+    t.Field("moveSpeed", &Player::moveSpeed);
+    t.Field("jumpSpeed", &Player::jumpSpeed);
+    t.Field("highFrictMat", &Player::highFrictMat);
+    t.Field("coyoteSeconds", &Player::coyoteSeconds);
+    t.Field("dashSpeed", &Player::dashSpeed);
+    t.Field("dustTrail", &Player::dustTrail);
+    t.Field("dustTrailLanding", &Player::dustTrailLanding);
+    t.Field("controlCanvas", &Player::controlCanvas);
+    t.Field("dashButton", &Player::dashButton);
+    t.Field("canDashJump", &Player::canDashJump);
+    t.Field("cutSceneModeCanvas", &Player::cutSceneModeCanvas);
+    t.Field("usingKeyboard", &Player::usingKeyboard);
+    t.Field("dashingTime", &Player::dashingTime);
+
+    t.Entry("OnMove", &Player::OnMove);
+    t.Entry("OnJump", &Player::OnJump);
+    t.Entry("OnDash", &Player::OnDash);
+    t.Entry("OnBack", &Player::OnBack);
+    t.Entry("MoveLeft", &Player::MoveLeft);
+    t.Entry("MoveRight", &Player::MoveRight);
+    t.Entry("Jump", &Player::Jump);
+    t.Entry("Dash", &Player::Dash);
+    t.Entry("Alive", &Player::Alive);
+    t.Entry("DestroyGameobject", &Player::DestroyGameobject);
+    t.Entry("EnterPortal", &Player::EnterPortal);
+    t.Entry("CutsceneMode", &Player::CutsceneMode);
+    t.Entry("PickedUpGem", &Player::PickedUpGem);
+}
+
+void Player::Start() {
+    myRigidbody = gameObject().GetComponent<engine::Rigidbody>();
+    myAnimator = gameObject().GetComponent<engine::Animator>();
+    myBodyCollider = gameObject().GetComponent<engine::BoxCollider>();
+    currentSceneIndex = engine::SceneManager::ActiveSceneBuildIndex();
+    originalGravity = myRigidbody->GravityScale();
+    // Inert until the appearing animation's event calls Alive.
+    isAlive = false;
+}
+
+void Player::Update() {
+    if (!isAlive) return;
+    MoveStep();
+    TurnStep();
+    StateStep();
+    AnimationStep();
+    CoyoteStep();
+    DashTimerStep();
+    VerticalCapStep();
+    FrictionStep();
+}
+
+void Player::MoveStep() {
+    if (isDashing) return;
+    // Written as a velocity once per frame, so moveSpeed is tuned to the frame rate.
+    const float step = moveSpeed * engine::Time::DeltaTime();
+    float vx = 0;
+    if (isMovingLeft)
+        vx = -step;
+    else if (isMovingRight)
+        vx = step;
+    else if (usingKeyboard)
+        vx = moveInput.x * step;
+    myRigidbody->SetVelocity({vx, myRigidbody->Velocity().y});
+}
+
+void Player::TurnStep() {
+    const float vx = myRigidbody->Velocity().x;
+    if (vx == 0) return;
+    const engine::Vec3 scale = gameObject().LocalScale();
+    gameObject().SetLocalScale({vx < 0 ? -1.0f : 1.0f, scale.y, 0});
+}
+
+void Player::StateStep() {
+    const bool grounded = IsGrounded();
+    const engine::Vec2 v = myRigidbody->Velocity();
+    if (v.x != 0 && grounded && !isDashing && !isPushing)
+        myState = State::Running;
+    else if (v.y > 0 && !grounded && !isDashing)
+        myState = State::Jumping;
+    else if (v.y < 0 && !grounded && !isDashing)
+        myState = State::Falling;
+    else if (std::abs(v.y) < 0.001f && isDashing)
+        myState = State::Dashing;
+    else if (isPushing)
+        myState = State::Pushing;
+    else
+        myState = State::Idle;
+}
+
+void Player::AnimationStep() {
+    engine::Animator& animator = *myAnimator.get();
+    animator.SetBool("isRunning", myState == State::Running);
+    animator.SetBool("isJumping", myState == State::Jumping);
+    animator.SetBool("isFalling", myState == State::Falling);
+    animator.SetBool("isDashing", myState == State::Dashing);
+    animator.SetBool("isPushing", myState == State::Pushing);
+}
+
+void Player::CoyoteStep() {
+    if (IsGrounded()) {
+        canJump = false;
+        coyoteTimer = 0;
+        return;
+    }
+    coyoteTimer += engine::Time::DeltaTime();
+    // Only a fall opens the window; a rise after a jump or bounce keeps it shut.
+    // The setting is meant to lie within 0 to 0.5 s.
+    canJump = myState == State::Falling && coyoteTimer < std::clamp(coyoteSeconds, 0.0f, MAX_COYOTE_SECONDS);
+}
+
+void Player::DashTimerStep() {
+    if (engine::Button* button = dashButton.get()) button->interactable = canDash;
+    if (IsGrounded() && !isDashing) {
+        canDash = true;
+        return;
+    }
+    if (!isDashing) return;
+    canDash = false;
+    dashingTime -= engine::Time::DeltaTime();
+    if (dashingTime < 0) {
+        Dash(canDash);
+        dashingTime = DASH_RELOAD_SECONDS;
+    }
+}
+
+void Player::VerticalCapStep() {
+    const engine::Vec2 v = myRigidbody->Velocity();
+    const float capped = std::clamp(v.y, -MAX_FALL_SPEED, MAX_RISE_SPEED);
+    if (capped != v.y) myRigidbody->SetVelocity({v.x, capped});
+}
+
+void Player::FrictionStep() {
+    engine::PhysicsMaterialRef wanted = (myState == State::Idle && IsGrounded()) ? highFrictMat : nullptr;
+    if (myBodyCollider->SharedMaterial() != wanted) myBodyCollider->SetSharedMaterial(std::move(wanted));
+}
+
+bool Player::IsGrounded() const {
+    const engine::Vec3 position = gameObject().Position();
+    const float sy = gameObject().LocalScale().y;
+    const engine::Vec2 origin{position.x, position.y - 0.5f * sy};
+    const engine::Vec2 size{myBodyCollider->GetBounds().size.x, 0.5f * sy};
+    return static_cast<bool>(
+        engine::Physics::BoxCast(origin, size, 0, {0, -1}, GROUND_PROBE_DISTANCE, groundLayerMask));
+}
+
+void Player::SpawnDust(const engine::TemplateRef& dust) {
+    if (dust) engine().Instantiate(*dust, gameObject().Position());
+}
+
+void Player::OnMove(const engine::InputContext& context) { moveInput = context.ReadVec2(); }
+
+void Player::OnJump(const engine::InputContext&) {
+    if (!isAlive || (isDashing && canDashJump)) return;
+    if (!IsGrounded() && !canJump) return;
+    myRigidbody->SetVelocity({moveInput.x * moveSpeed, jumpSpeed});
+    SpawnDust(dustTrail);
+    if (AudioManager* audio = engine().FindObjectOfType<AudioManager>()) audio->PlayClip("JumpSound", false);
+}
+
+void Player::OnDash(const engine::InputContext&) {
+    if (isAlive) Dash(true);
+}
+
+void Player::OnBack(const engine::InputContext&) { engine::Application::Quit(); }
+
+void Player::MoveLeft(bool value) { isMovingLeft = value; }
+
+void Player::MoveRight(bool value) { isMovingRight = value; }
+
+void Player::Jump(bool value) {
+    if (!value || !isAlive || (isDashing && !canDashJump)) return;
+    if (!IsGrounded() && !canJump) return;
+    myRigidbody->SetVelocity({myRigidbody->Velocity().x, jumpSpeed});
+    SpawnDust(dustTrail);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->PlayClip("JumpSound", false);
+}
+
+void Player::Dash(bool value) {
+    if (!isAlive) return;
+    if (canDash && value) {
+        if (AudioManager* audio = AudioManager::instance.get()) audio->PlayClip("Dash", false);
+        const bool facingLeft = gameObject().LocalScale().x < 0;
+        myRigidbody->SetVelocity({facingLeft ? -dashSpeed : dashSpeed, 0});
+        myRigidbody->SetGravityScale(0);
+        canDash = false;
+        isDashing = true;
+        return;
+    }
+    // Ends a running dash; velocity and the time left stay as they are.
+    isDashing = false;
+    myRigidbody->SetGravityScale(originalGravity);
+}
+
+void Player::Alive() { isAlive = true; }
+
+void Player::CutsceneMode(bool value) {
+    engine::Canvas* controls = controlCanvas.get();
+    if (!controls) return;
+    controls->SetShown(!value);
+    if (engine::Canvas* cutScene = cutSceneModeCanvas.get()) cutScene->SetShown(value);
+}
+
+void Player::PickedUpGem() { hasGem = true; }

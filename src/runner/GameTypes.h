@@ -1,0 +1,14 @@
+#pragma once
+// Every component type that scene files may name, engine and game alike,
+// and loading a scene set with them.
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+class TypeRegistry;
+}
+
+void RegisterGameTypes(engine::TypeRegistry& registry);
+// Registers every type and the scene set in the folder with the engine.
+bool LoadContent(engine::Engine& engine, const std::string& folder, std::string& error);

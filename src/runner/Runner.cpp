@@ -1,0 +1,96 @@
+#include "runner/Runner.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/binding/TypeRegistry.h"
+#include "platform/input/PlayerInput.h"
+#include "platform/ui/Button.h"
+#include "runner/GameTypes.h"
+
+namespace {
+
+engine::Engine::Settings SettingsFor(const RunnerOptions& o) {
+    engine::Engine::Settings s;
+    s.persistentDataPath = o.dataDir;
+    return s;
+}
+
+}  // namespace
+
+Runner::Runner(const RunnerOptions& options, std::ostream& out)
+    : options_(options), out_(out), engine_(SettingsFor(options)) {
+    engine_.GetLog().SetSink([this](const engine::Log::Line& line) {
+        out_ << '[' << frame_ << "] " << engine::Log::LevelName(line.level) << ": " << line.text << '\n';
+    });
+}
+
+void Runner::Say(const std::string& text) { out_ << '[' << frame_ << "] runner: " << text << '\n'; }
+
+bool Runner::Prepare(std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) {
+        error = "cannot create the data folder " + options_.dataDir + ": " + ec.message();
+        return false;
+    }
+    if (!options_.script.empty()) {
+        auto script = InputScript::Load(options_.script, error);
+        if (!script) return false;
+        script_ = std::move(*script);
+    }
+    return LoadContent(engine_, options_.content, error);
+}
+
+void Runner::Apply(const InputEvent& e) {
+    engine::GameObject* target = engine_.FindObjectByName(e.object);
+    if (!target) {
+        Say("script line " + std::to_string(e.line) + ": no active object '" + e.object + "'");
+        return;
+    }
+    auto& registry = engine_.System<engine::TypeRegistry>();
+    switch (e.verb) {
+        case InputEvent::Verb::Click:
+        case InputEvent::Verb::Press:
+        case InputEvent::Verb::Release: {
+            auto* button = target->GetComponent<engine::Button>();
+            bool done = button && (e.verb == InputEvent::Verb::Click   ? button->Click()
+                                   : e.verb == InputEvent::Verb::Press ? button->Press()
+                                                                       : button->Release());
+            if (!done) Say("script line " + std::to_string(e.line) + ": button '" + e.object + "' cannot be used");
+            break;
+        }
+        case InputEvent::Verb::Call: registry.SendMessage(*target, e.name, e.argument); break;
+        case InputEvent::Verb::Action: {
+            engine::InputContext ctx;
+            ctx.value = e.value;
+            if (auto* input = target->GetComponent<engine::PlayerInput>())
+                input->Deliver(e.name, ctx);
+            else
+                registry.SendInput(*target, "On" + e.name, ctx);
+            break;
+        }
+    }
+}
+
+int Runner::Run() {
+    engine_.LoadSceneNow(0);
+    int scene = engine_.ActiveSceneBuildIndex();
+    Say("scene " + std::to_string(scene) + " active");
+    while (frame_ < options_.frames) {
+        ++frame_;
+        for (const InputEvent& e : script_.EventsAt(frame_)) Apply(e);
+        engine_.Step(options_.frameTime);
+        if (engine_.ActiveSceneBuildIndex() != scene) {
+            scene = engine_.ActiveSceneBuildIndex();
+            Say("scene " + std::to_string(scene) + " active");
+        }
+        if (engine_.IsQuitRequested()) {
+            Say("the game quit after " + std::to_string(frame_) + " frames");
+            return 0;
+        }
+    }
+    Say("frame limit of " + std::to_string(options_.frames) + " reached");
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Plays a scene set headlessly: boots scene 0, steps frames at a fixed time,
+// feeds the input script and prints the log as it happens.
+#include <iosfwd>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "runner/InputScript.h"
+#include "runner/RunnerOptions.h"
+
+class Runner {
+public:
+    Runner(const RunnerOptions& options, std::ostream& out);
+
+    // Loads the content; false with the reason printed when it cannot be played.
+    bool Prepare(std::string& error);
+    // Runs until the game quits or the frame limit; returns the process exit status.
+    int Run();
+
+    engine::Engine& GetEngine() { return engine_; }
+
+private:
+    void Apply(const InputEvent& e);
+    void Say(const std::string& text);
+
+    RunnerOptions options_;
+    std::ostream& out_;
+    engine::Engine engine_;
+    InputScript script_;
+    long frame_ = 0;
+};

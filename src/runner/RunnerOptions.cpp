@@ -1,0 +1,79 @@
+#include "runner/RunnerOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool ParseLong(const std::string& s, long& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+const char* RunnerOptions::Usage() {
+    return "usage: platformer-runner [options]\n"
+           "  --content DIR     scene set to play (default content/scenes)\n"
+           "  --data-dir DIR    persistent data folder: save file and preferences (default platformer-data)\n"
+           "  --script FILE     input script to feed (see content/README.md)\n"
+           "  --frames N        stop after N frames (default 20000)\n"
+           "  --frame-time S    seconds per frame (default 1/60)\n"
+           "  --help            this text\n"
+           "Runs headlessly from scene 0 and prints the log; exits 0 on the game's quit or at the frame limit.\n";
+}
+
+std::optional<RunnerOptions> RunnerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    RunnerOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--content") {
+            if (!value(o.content)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseLong(v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number of 0 or more, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--frame-time") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseFloat(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1) {
+                error = "--frame-time needs seconds above 0 and at most 1, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (o.dataDir.empty()) {
+        error = "--data-dir must not be empty";
+        return std::nullopt;
+    }
+    return o;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Command line of the runner.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RunnerOptions {
+    std::string content = "content/scenes";
+    std::string dataDir = "platformer-data";
+    std::string script;  // empty: no scripted input
+    long frames = 20000;
+    float frameTime = 1.0f / 60.0f;
+    bool help = false;
+
+    // Parses argv; on a bad argument returns nullopt and sets error.
+    static std::optional<RunnerOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,66 @@
+// A physics step of a running scene allocates nothing once its buffers have grown.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "fixtures/PhysicsScene.h"
+
+namespace {
+
+bool counting = false;
+long allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using engine::GameObject;
+
+// Walks back and forth and counts its contacts, without allocating.
+struct Walker : engine::Behaviour {
+    int frames = 0;
+    int contacts = 0;
+    void Update() override {
+        auto* rb = gameObject().GetComponent<engine::Rigidbody>();
+        rb->SetVelocity({(frames++ / 90) % 2 ? -3.0f : 3.0f, rb->Velocity().y});
+    }
+    void OnCollisionEnter(const engine::Collision&) override { ++contacts; }
+    void OnCollisionStay(const engine::Collision&) override { ++contacts; }
+    void OnCollisionExit(const engine::Collision&) override { ++contacts; }
+    void OnTriggerEnter(engine::Collider&) override { ++contacts; }
+    void OnTriggerStay(engine::Collider&) override { ++contacts; }
+    void OnTriggerExit(engine::Collider&) override { ++contacts; }
+};
+
+class AllocationTest : public testing_support::PhysicsScene {};
+
+TEST_F(AllocationTest, SteadyStepsWithContactsComingAndGoingDoNotAllocate) {
+    Ground();
+    std::vector<Walker*> walkers;
+    for (int i = 0; i < 20; ++i) {
+        GameObject& box = Body("box", {i * 2.0f - 20, 0.5f});
+        walkers.push_back(&box.AddComponent<Walker>());
+        if (i % 4 == 0) StaticBox("zone", {i * 2.0f - 19, 0.5f}, {1, 1}, true);
+    }
+    Steps(400);  // two whole walks: every buffer has reached its size
+    const int before = walkers[0]->contacts;
+    allocations = 0;
+    counting = true;
+    Steps(400);
+    engine::Physics::Raycast({0, 5}, {0, -1}, 10);
+    engine::Physics::BoxCast({0, 5}, {12, 1}, 0, {0, -1}, 10);
+    counting = false;
+    EXPECT_GT(walkers[0]->contacts, before);
+    EXPECT_EQ(allocations, 0);
+}
+
+}  // namespace

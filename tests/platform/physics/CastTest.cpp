@@ -1,0 +1,190 @@
+// Ray and box casts: exact distances, hits at distance 0 from inside, layer masks,
+// and input that must not reach Box2D.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "fixtures/PhysicsScene.h"
+
+namespace {
+
+using engine::LayerMask;
+using engine::Physics;
+using engine::RaycastHit;
+using engine::Vec2;
+using BodyType = engine::Rigidbody::BodyType;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int kLayer8 = 8;
+
+// Along +x: a small layer-8 box (x 1.5..2.5), then a wall (x 4..6); a trigger to the
+// left (x -6..-4); an ignore-raycast box above (y 4..6); a turned square below.
+class CastTest : public testing_support::PhysicsScene {
+protected:
+    void SetUp() override {
+        StaticBox("wall", {5, 0}, {2, 2});
+        StaticBox("small", {2, 0}, {1, 1}, false, kLayer8);
+        StaticBox("trigger", {-5, 0}, {2, 2}, true);
+        StaticBox("ignored", {0, 5}, {2, 2}, false, engine::GameObject::kIgnoreRaycastLayer);
+        engine::GameObject& diamond = StaticBox("diamond", {0, -6}, {2, 2});
+        diamond.SetRotation(45);  // corner up at y = -6 + sqrt(2)
+        Steps(1);
+    }
+};
+
+struct RayCase {
+    const char* name;
+    Vec2 origin, direction;
+    float distance;
+    LayerMask mask;
+    const char* hit;  // nullptr: no hit
+    float expectedDistance;
+    Vec2 normal;
+};
+
+class Ray : public CastTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(Ray, HitsTheNearestColliderItMayHit) {
+    const RayCase& c = GetParam();
+    const RaycastHit hit = Physics::Raycast(c.origin, c.direction, c.distance, c.mask);
+    if (!c.hit) {
+        EXPECT_FALSE(hit) << hit.collider->gameObject().name;
+        return;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject().name, c.hit);
+    EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4f);
+    const Vec2 dir = c.direction.SqrLength() > 0 ? c.direction * (1 / c.direction.Length()) : Vec2{};
+    EXPECT_NEAR(hit.point.x, c.origin.x + dir.x * c.expectedDistance, 1e-4f);
+    EXPECT_NEAR(hit.point.y, c.origin.y + dir.y * c.expectedDistance, 1e-4f);
+}
+
+const LayerMask kDefault = LayerMask::DefaultRaycastLayers();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ray,
+    ::testing::Values(
+        RayCase{"NearestFace", {0, 0}, {1, 0}, 10, kDefault, "small", 1.5f, {-1, 0}},
+        RayCase{"MaskedOutColliderDoesNotClip", {0, 0}, {1, 0}, 10, LayerMask::Of(0), "wall", 4, {-1, 0}},
+        RayCase{"LongDirectionIsNormalised", {0, 0}, {30, 0}, 10, LayerMask::Of(0), "wall", 4, {-1, 0}},
+        RayCase{"ShortOfTheWall", {0, 0}, {1, 0}, 3.9f, LayerMask::Of(0), nullptr, 0, {}},
+        RayCase{"InfiniteDistance", {0, 0}, {1, 0}, kInf, LayerMask::Of(0), "wall", 4, {-1, 0}},
+        RayCase{"StartsInside", {5.5f, 0.5f}, {1, 0}, 10, kDefault, "wall", 0, {-1, 0}},
+        RayCase{"StartsInsideZeroLength", {5, 0}, {1, 0}, 0, kDefault, "wall", 0, {-1, 0}},
+        RayCase{"StartsInsideZeroDirection", {5, 0}, {0, 0}, 1, kDefault, "wall", 0, {0, 0}},
+        RayCase{"StartsOnTheFace", {4, 0}, {-1, 0}, 10, LayerMask::Of(0), "wall", 0, {1, 0}},
+        RayCase{"TriggersAreHit", {0, 0}, {-1, 0}, 10, kDefault, "trigger", 4, {1, 0}},
+        RayCase{"IgnoreRaycastLayerSkippedByDefault", {0, 0}, {0, 1}, 10, kDefault, nullptr, 0, {}},
+        RayCase{"IgnoreRaycastLayerHitWhenAsked", {0, 0}, {0, 1}, 10, LayerMask::Of(2), "ignored", 4, {0, -1}},
+        RayCase{"TurnedColliderFace", {0.1f, 0}, {0, -1}, 10, kDefault, "diamond", 6 - std::sqrt(2.0f) + 0.1f,
+                {std::sqrt(0.5f), std::sqrt(0.5f)}},
+        RayCase{"ZeroLengthOutside", {0, 0}, {1, 0}, 0, kDefault, nullptr, 0, {}},
+        RayCase{"ZeroDirectionOutside", {0, 0}, {0, 0}, 10, kDefault, nullptr, 0, {}},
+        RayCase{"NegativeDistance", {0, 0}, {1, 0}, -5, kDefault, nullptr, 0, {}},
+        RayCase{"NaNOrigin", {kNaN, 0}, {1, 0}, 10, kDefault, nullptr, 0, {}},
+        RayCase{"NaNDirection", {0, 0}, {kNaN, 0}, 10, kDefault, nullptr, 0, {}},
+        RayCase{"NaNDistance", {0, 0}, {1, 0}, kNaN, kDefault, nullptr, 0, {}},
+        RayCase{"EmptyMask", {0, 0}, {1, 0}, 10, LayerMask{}, nullptr, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BoxCase {
+    const char* name;
+    Vec2 origin, size;
+    float angle;
+    Vec2 direction;
+    float distance;
+    LayerMask mask;
+    const char* hit;
+    float expectedDistance;
+    Vec2 normal;
+};
+
+class BoxCastCase : public CastTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxCastCase, SweepsTheBoxExactly) {
+    const BoxCase& c = GetParam();
+    const RaycastHit hit = Physics::BoxCast(c.origin, c.size, c.angle, c.direction, c.distance, c.mask);
+    if (!c.hit) {
+        EXPECT_FALSE(hit) << hit.collider->gameObject().name;
+        return;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject().name, c.hit);
+    EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxCastCase,
+    ::testing::Values(
+        // A 1x1 box from x = 0 meets the small box's face at 1.5 - 0.5.
+        BoxCase{"NearestFace", {0, 0}, {1, 1}, 0, {1, 0}, 10, kDefault, "small", 1.0f, {-1, 0}},
+        BoxCase{"MaskedOutColliderDoesNotClip", {0, 0}, {1, 1}, 0, {1, 0}, 10, LayerMask::Of(0), "wall", 3.5f, {-1, 0}},
+        BoxCase{"JustShort", {0, 0}, {1, 1}, 0, {1, 0}, 0.99f, kDefault, nullptr, 0, {}},
+        BoxCase{"OverlapAtStart", {1.2f, 0}, {1, 1}, 0, {-1, 0}, 10, kDefault, "small", 0, {1, 0}},
+        BoxCase{"TouchingAtStart", {1, 0}, {1, 1}, 0, {0, 1}, 0.1f, kDefault, "small", 0, {0, -1}},
+        BoxCase{"OverlapWithZeroDistance", {2, 0.9f}, {1, 1}, 0, {0, -1}, 0, kDefault, "small", 0, {0, 1}},
+        BoxCase{"GrazesTheCorner", {0, 0.99f}, {1, 1}, 0, {1, 0}, 10, kDefault, "small", 1.0f, {-1, 0}},
+        BoxCase{"PassesOverTheTop", {0, 1.01f}, {1, 1}, 0, {1, 0}, 10, LayerMask::Of(kLayer8), nullptr, 0, {}},
+        BoxCase{"TriggersAreHit", {0, 0}, {1, 1}, 0, {-1, 0}, 10, kDefault, "trigger", 3.5f, {1, 0}},
+        BoxCase{"IgnoreRaycastLayerSkippedByDefault", {0, 0}, {1, 1}, 0, {0, 1}, 10, kDefault, nullptr, 0, {}},
+        BoxCase{"IgnoreRaycastLayerHitWhenAsked", {0, 0}, {1, 1}, 0, {0, 1}, 10, LayerMask::Of(2), "ignored", 3.5f,
+                {0, -1}},
+        // A wide box that already holds a collider on one side reports it whatever the direction.
+        BoxCase{"WideBoxHoldingAColliderAtStart", {0, 0}, {12, 1}, 0, {-1, 0}, 0.1f, LayerMask::Of(kLayer8), "small",
+                0, {1, 0}},
+        // The flat bottom lands on the turned square's corner.
+        BoxCase{"TurnedColliderCorner", {0, 0}, {0.2f, 0.2f}, 0, {0, -1}, 10, kDefault, "diamond",
+                6 - std::sqrt(2.0f) - 0.1f, {0, 1}},
+        // Two turned squares meet face to face.
+        BoxCase{"TurnedCastBox", {0.1f, -2}, {0.5f, 0.5f}, 45, {0, -1}, 10, kDefault, "diamond",
+                4 - std::sqrt(2.0f) - std::sqrt(0.125f) + 0.1f, {std::sqrt(0.5f), std::sqrt(0.5f)}},
+        BoxCase{"ZeroSizeIsARay", {0, 0}, {0, 0}, 0, {1, 0}, 10, kDefault, "small", 1.5f, {-1, 0}},
+        BoxCase{"NaNSize", {0, 0}, {kNaN, 1}, 0, {1, 0}, 10, kDefault, nullptr, 0, {}},
+        BoxCase{"NaNAngle", {0, 0}, {1, 1}, kNaN, {1, 0}, 10, kDefault, nullptr, 0, {}},
+        BoxCase{"NaNOrigin", {0, kNaN}, {1, 1}, 0, {1, 0}, 10, kDefault, nullptr, 0, {}},
+        BoxCase{"InfiniteDistance", {0, 0}, {1, 1}, 0, {1, 0}, kInf, LayerMask::Of(0), "wall", 3.5f, {-1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CastTest, BoxCastPointLiesOnTheFaceItHits) {
+    const RaycastHit hit = Physics::BoxCast({0, 0.2f}, {1, 1}, 0, {1, 0}, 10, LayerMask::Of(0));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.x, 4.0f, 1e-4f);
+    EXPECT_NEAR(hit.point.y, 0.2f, 1e-4f);
+}
+
+TEST_F(CastTest, CastsFollowCollidersAddedMovedAndRelayered) {
+    const auto rayUp = [] { return Physics::Raycast({10, 0}, {0, 1}, 10); };
+    engine::GameObject& lid = StaticBox("lid", {10, 3}, {2, 1});
+    RaycastHit hit = rayUp();
+    ASSERT_TRUE(hit) << "a new collider is hit before any step";
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+
+    lid.SetPosition({10, 6});
+    Steps(1);
+    hit = rayUp();
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f) << "a static collider moved by game code";
+
+    lid.SetLayer(engine::GameObject::kIgnoreRaycastLayer);
+    EXPECT_FALSE(rayUp());
+}
+
+TEST_F(CastTest, ColliderOnAnInactiveObjectIsNotHitUntilActivated) {
+    engine::GameObject& hidden = Object("hidden");
+    hidden.SetActive(false);
+    hidden.SetPosition({0, -20});
+    hidden.AddComponent<engine::BoxCollider>();
+    const auto rayDown = [] { return Physics::Raycast({0, -15}, {0, -1}, 10); };
+    EXPECT_FALSE(rayDown());
+    hidden.SetActive(true);
+    ASSERT_TRUE(rayDown());
+    EXPECT_NEAR(rayDown().distance, 4.5f, 1e-4f);
+}
+
+}  // namespace
