@@ -16,7 +16,9 @@ void StopWatch::Describe(engine::TypeBuilder<StopWatch>& t) {
     t.Field("stopWatchBackground", &StopWatch::stopWatchBackground);
     t.Entry("StartTimer", &StopWatch::StartTimer);
     t.Entry("StopTimer", &StopWatch::StopTimer);
+    t.Entry("GetTimer", &StopWatch::GetTimer);
     t.Entry("DestroyTimer", &StopWatch::DestroyTimer);
+    t.Entry("IsInSpeedrunMode", &StopWatch::IsInSpeedrunMode);
     t.Entry("DisableSpeedrunMode", &StopWatch::DisableSpeedrunMode);
 }
 

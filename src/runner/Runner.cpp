@@ -4,8 +4,10 @@
 #include <ostream>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/services/RecordingAchievements.h"
 #include "platform/ui/Button.h"
 #include "runner/GameTypes.h"
 
@@ -23,6 +25,11 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out)
     : options_(options), out_(out), engine_(SettingsFor(options)) {
     engine_.GetLog().SetSink([this](const engine::Log::Line& line) {
         out_ << '[' << frame_ << "] " << engine::Log::LevelName(line.level) << ": " << line.text << '\n';
+    });
+    engine_.System<engine::AudioSystem>().SetListener([this](const engine::AudioSource& source, auto event) {
+        const std::string clip = source.clip ? source.clip->name : "(no clip)";
+        out_ << '[' << frame_ << "] audio: " << engine::AudioSystem::EventName(event) << ' ' << clip << " on '"
+             << source.gameObject().name << "'\n";
     });
 }
 
@@ -74,23 +81,32 @@ void Runner::Apply(const InputEvent& e) {
     }
 }
 
+void Runner::ReportAchievements() {
+    auto* recorded = dynamic_cast<engine::RecordingAchievements*>(&engine_.GetAchievements());
+    if (!recorded) return;
+    for (const auto& r : recorded->reports)
+        Say("achievement reported: " + r.id + " at " + std::to_string(static_cast<int>(r.progress)) + "%");
+}
+
 int Runner::Run() {
     engine_.LoadSceneNow(0);
-    int scene = engine_.ActiveSceneBuildIndex();
-    Say("scene " + std::to_string(scene) + " active");
+    unsigned long loads = engine_.SceneLoadCount();
+    Say("scene " + std::to_string(engine_.ActiveSceneBuildIndex()) + " loaded");
     while (frame_ < options_.frames) {
         ++frame_;
         for (const InputEvent& e : script_.EventsAt(frame_)) Apply(e);
         engine_.Step(options_.frameTime);
-        if (engine_.ActiveSceneBuildIndex() != scene) {
-            scene = engine_.ActiveSceneBuildIndex();
-            Say("scene " + std::to_string(scene) + " active");
+        if (engine_.SceneLoadCount() != loads) {
+            loads = engine_.SceneLoadCount();
+            Say("scene " + std::to_string(engine_.ActiveSceneBuildIndex()) + " loaded");
         }
         if (engine_.IsQuitRequested()) {
             Say("the game quit after " + std::to_string(frame_) + " frames");
+            ReportAchievements();
             return 0;
         }
     }
     Say("frame limit of " + std::to_string(options_.frames) + " reached");
+    ReportAchievements();
     return 0;
 }

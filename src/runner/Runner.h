@@ -22,6 +22,7 @@ public:
 private:
     void Apply(const InputEvent& e);
     void Say(const std::string& text);
+    void ReportAchievements();
 
     RunnerOptions options_;
     std::ostream& out_;

@@ -51,6 +51,13 @@ public:
         return Add(std::move(name), EntryInfo::Takes::Nothing,
                    [fn](Component& c, const Argument&) { (static_cast<T&>(c).*fn)(); });
     }
+    // Queries too: a scene binding may call them, the result is dropped.
+    template <class C, class R>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Entry(std::string name, R (C::*fn)() const) {
+        return Add(std::move(name), EntryInfo::Takes::Nothing,
+                   [fn](Component& c, const Argument&) { (static_cast<const T&>(c).*fn)(); });
+    }
     template <class C, class R>
         requires std::is_base_of_v<C, T>
     TypeBuilder& Entry(std::string name, R (C::*fn)(bool)) {

@@ -406,6 +406,7 @@ void Engine::CarryOutSceneLoad() {
     }
     FlushDestroyed();
     activeScene_ = index;
+    ++sceneLoads_;
     BeginCreationGroup();
     it->second(*this);
     EndCreationGroup();

@@ -95,6 +95,8 @@ public:
     // Loads at once (start-up); creation handlers run, start handlers on the next frame.
     void LoadSceneNow(int buildIndex);
     int ActiveSceneBuildIndex() const { return activeScene_; }
+    // Scene loads carried out so far; tells a reload of the same scene from no load.
+    unsigned long SceneLoadCount() const { return sceneLoads_; }
     bool IsLoadPending() const { return pendingLoad_.has_value(); }
 
     // Groups object creation so that every creation handler of the group runs
@@ -181,6 +183,7 @@ private:
     std::map<int, SceneFactory> scenes_;
     std::optional<int> pendingLoad_;
     int activeScene_ = -1;
+    unsigned long sceneLoads_ = 0;
 
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;

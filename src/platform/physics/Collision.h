@@ -14,7 +14,7 @@ struct Collision {
     GameObject* gameObject = nullptr;   // the other collider's object
     Rigidbody* rigidbody = nullptr;     // the other side's body, if any
     Vec2 normal{};                      // contact normal, pointing from the other side to this one
-    Vec2 relativeVelocity{};
+    Vec2 relativeVelocity{};            // the other side's velocity minus this side's
 };
 
 }  // namespace engine

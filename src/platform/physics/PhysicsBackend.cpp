@@ -54,6 +54,7 @@ PhysicsBackend::PhysicsBackend(Engine& engine)
     world_.SetAllowSleeping(false);
     world_.SetContactFilter(&filter_);
     world_.SetContactListener(&ledger_);
+    candidates_.reserve(64);
 }
 
 PhysicsBackend::~PhysicsBackend() {

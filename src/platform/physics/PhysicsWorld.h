@@ -12,8 +12,10 @@
 
 namespace engine {
 
+class Collider;
 class Engine;
 class PhysicsBackend;
+class Rigidbody;
 
 class PhysicsWorld final : public EngineSystem {
 public:
@@ -32,10 +34,11 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool IsLayerCollisionIgnored(int a, int b) const;
 
-    // For the physics components.
+private:
+    friend class Collider;
+    friend class Rigidbody;
     PhysicsBackend& Backend() { return *backend_; }
 
-private:
     std::unique_ptr<PhysicsBackend> backend_;
 };
 

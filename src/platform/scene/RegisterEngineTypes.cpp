@@ -21,7 +21,7 @@ namespace {
 void ReadBodyType(Component& c, const nlohmann::json& v, FieldContext& ctx) {
     std::string name;
     FieldCodec<std::string>::Read(v, ctx, name);
-    Rigidbody::BodyType type;
+    Rigidbody::BodyType type = Rigidbody::BodyType::Dynamic;
     if (name == "Dynamic")
         type = Rigidbody::BodyType::Dynamic;
     else if (name == "Kinematic")
@@ -56,7 +56,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake);
-    registry.Register<Canvas>("Canvas");
+    // Panels are shown and hidden by buttons bound in the scenes.
+    TypeBuilder<Canvas>(registry.Register<Canvas>("Canvas")).Entry("SetShown", &Canvas::SetShown);
     TypeBuilder<Image>(registry.Register<Image>("Image")).Field("sprite", &Image::sprite);
     TypeBuilder<Text>(registry.Register<Text>("Text")).Field("text", &Text::text);
     TypeBuilder<Button>(registry.Register<Button>("Button"))

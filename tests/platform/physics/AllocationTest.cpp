@@ -44,20 +44,24 @@ struct Walker : engine::Behaviour {
 class AllocationTest : public testing_support::PhysicsScene {};
 
 TEST_F(AllocationTest, SteadyStepsWithContactsComingAndGoingDoNotAllocate) {
-    Ground();
+    StaticBox("ground", {0, -0.5f}, {100, 1});
     std::vector<Walker*> walkers;
     for (int i = 0; i < 20; ++i) {
         GameObject& box = Body("box", {i * 2.0f - 20, 0.5f});
         walkers.push_back(&box.AddComponent<Walker>());
         if (i % 4 == 0) StaticBox("zone", {i * 2.0f - 19, 0.5f}, {1, 1}, true);
     }
+    const auto casts = [] {
+        engine::Physics::Raycast({0, 5}, {0, -1}, 10);
+        engine::Physics::BoxCast({0, 5}, {12, 1}, 0, {0, -1}, 10);
+    };
     Steps(400);  // two whole walks: every buffer has reached its size
+    casts();
     const int before = walkers[0]->contacts;
     allocations = 0;
     counting = true;
     Steps(400);
-    engine::Physics::Raycast({0, 5}, {0, -1}, 10);
-    engine::Physics::BoxCast({0, 5}, {12, 1}, 0, {0, -1}, 10);
+    casts();
     counting = false;
     EXPECT_GT(walkers[0]->contacts, before);
     EXPECT_EQ(allocations, 0);

@@ -178,6 +178,39 @@ TEST_F(BodyTest, DynamicBodyTeleportedByGameCodeKeepsFallingFromThere) {
     EXPECT_LT(Rb(box).Velocity().y, vy) << "velocity survives the teleport";
 }
 
+TEST_F(BodyTest, RemovingTheBodyLeavesItsColliderStaticWhereItWas) {
+    GameObject& ground = Ground();
+    ContactProbe& groundProbe = Probe(ground);
+    GameObject& box = Body("box", {0, 0.5f});
+    Steps(5);
+    ASSERT_EQ(groundProbe.Count("CollisionEnter"), 1);
+    engine().Destroy(Rb(box));
+    Steps(1);
+    EXPECT_EQ(groundProbe.Count("CollisionExit"), 1) << "static against static: no contact";
+    const float y = box.Position().y;
+    Steps(20);
+    EXPECT_EQ(box.Position().y, y);
+    const auto hit = Physics::Raycast({0, 5}, {0, -1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, &Box(box));
+    EXPECT_EQ(Box(box).AttachedRigidbody(), nullptr);
+}
+
+TEST_F(BodyTest, AColliderPutUnderABodyMovesWithIt) {
+    GameObject& carrier = Body("carrier", {0, 0}, {1, 1}, BodyType::Dynamic, 0);
+    GameObject& cargo = StaticBox("cargo", {0, 3}, {1, 1});
+    Steps(2);
+    cargo.SetParent(&carrier);
+    Rb(carrier).SetVelocity({2, 0});
+    Steps(50);
+    EXPECT_NEAR(carrier.Position().x, 2.0f, 1e-3f);
+    EXPECT_EQ(Box(cargo).AttachedRigidbody(), &Rb(carrier));
+    const auto hit = Physics::Raycast({2, 10}, {0, -1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, &Box(cargo)) << "the cargo's collider travelled with the carrier";
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
+
 struct BoundsCase {
     const char* name;
     Vec2 size, offset;

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "progress/LevelSystem.h"
+#include "progress/SaveSystem.h"
+#include "runner/Runner.h"
+
+namespace {
+
+std::filesystem::path FreshFolder(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / "platformer-tests" / name;
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+void ResetProgress() {
+    LevelSystem::levels.clear();
+    LevelSystem::gems.clear();
+    LevelSystem::deaths = 0;
+    LevelSystem::setLanguageID = -1;
+}
+
+TEST(DemoRun, PlaysFromStartUpThroughTheLevelAndQuitsLeavingTheSave) {
+    ResetProgress();
+    RunnerOptions options;
+    options.content = PLATFORMER_CONTENT_DIR "/scenes";
+    options.script = PLATFORMER_CONTENT_DIR "/scripts/demo.txt";
+    options.dataDir = FreshFolder("DemoRun").string();
+    std::ostringstream out;
+    Runner runner(options, out);
+    std::string error;
+    ASSERT_TRUE(runner.Prepare(error)) << error;
+    EXPECT_EQ(runner.Run(), 0);
+    const std::string log = out.str();
+
+    EXPECT_NE(log.find("runner: the game quit after"), std::string::npos) << log;
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    for (const char* scene : {"scene 1 loaded", "scene 2 loaded", "scene 4 loaded", "scene 5 loaded"})
+        EXPECT_NE(log.find(scene), std::string::npos) << scene;
+    EXPECT_NE(log.find("achievement reported: achievement_complete_1_level at 100%"), std::string::npos);
+    EXPECT_NE(log.find("achievement reported: achievement_lucky_me at 100%"), std::string::npos);
+
+    // What the save file holds, read back through the game's own loader.
+    ResetProgress();
+    auto saved = SaveSystem::LoadGame();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->levelData, std::vector<int>{4});
+    EXPECT_EQ(saved->gemData, std::vector<int>{4});
+    EXPECT_EQ(saved->deathData, 1);
+}
+
+}  // namespace
