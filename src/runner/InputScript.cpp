@@ -1,28 +1,17 @@
 #include "runner/InputScript.h"
 
-#include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+
+#include "runner/NumberText.h"
 
 namespace {
 
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
-bool ToLong(const std::string& s, long& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool ToFloat(const std::string& s, float& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+using number_text::ToFloat;
+using number_text::ToLong;
 
 engine::Argument ToArgument(const std::string& s) {
     if (s == "true") return true;

@@ -1,26 +1,9 @@
 #include "runner/RunnerOptions.h"
 
-#include <charconv>
-#include <cmath>
+#include "runner/NumberText.h"
 
-namespace {
-
-bool ParseLong(const std::string& s, long& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool ParseFloat(const std::string& s, float& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-}  // namespace
+using number_text::ToFloat;
+using number_text::ToLong;
 
 const char* RunnerOptions::Usage() {
     return "usage: platformer-runner [options]\n"
@@ -56,13 +39,13 @@ std::optional<RunnerOptions> RunnerOptions::Parse(const std::vector<std::string>
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
-            if (!ParseLong(v, o.frames) || o.frames < 0) {
+            if (!ToLong(v, o.frames) || o.frames < 0) {
                 error = "--frames needs a whole number of 0 or more, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--frame-time") {
             if (!value(v)) return std::nullopt;
-            if (!ParseFloat(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1) {
+            if (!ToFloat(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1) {
                 error = "--frame-time needs seconds above 0 and at most 1, not '" + v + "'";
                 return std::nullopt;
             }

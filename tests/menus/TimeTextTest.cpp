@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "menus/TimeText.h"
@@ -10,6 +11,8 @@ struct TimeCase {
     float seconds;
     const char* text;
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.seconds << " s"; }
 
 class TimeTexts : public testing::TestWithParam<TimeCase> {};
 

@@ -22,6 +22,8 @@ public:
     bool IsDestroyRequested() const { return destroyRequested_; }
     bool HasAwoken() const { return awoken_; }
     int TypeIndex() const { return typeIndex_; }
+    // Whether it derives from Behaviour (cheaper than a dynamic_cast in hot loops).
+    bool IsBehaviour() const { return isBehaviour_; }
 
     // Lifecycle hooks, called by the engine.
     virtual void Awake() {}

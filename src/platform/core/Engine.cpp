@@ -108,12 +108,7 @@ void Engine::RunFixedSteps(float scaledDelta) {
             Behaviour* b = fixedUpdaters_[i];
             if (b && b->started_ && b->IsActiveAndEnabled()) Guarded(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
         }
-        for (std::size_t i = 0; i < systems_.size(); ++i) {
-            EngineSystem* system = systems_[i].get();
-            system->FixedStep(step);
-            // A system made during the call may stand before this one now.
-            while (systems_[i].get() != system) ++i;
-        }
+        ForEachSystem([step](EngineSystem& s) { s.FixedStep(step); });
     }
     // A long frame drops the steps beyond the cap instead of spiralling.
     if (steps == settings_.maxFixedStepsPerFrame || fixedAccumulator_ < 0) fixedAccumulator_ = 0;
@@ -189,12 +184,7 @@ void Engine::KillSequencesOf(Handle owner) {
 }
 
 void Engine::AdvanceSystems() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) {
-        EngineSystem* system = systems_[i].get();
-        system->Advance(deltaTime_, unscaledDeltaTime_);
-        // A system made during the call (a component's first use of it) may stand before this one now.
-        while (systems_[i].get() != system) ++i;
-    }
+    ForEachSystem([this](EngineSystem& s) { s.Advance(deltaTime_, unscaledDeltaTime_); });
 }
 
 // ---------------------------------------------------------------- objects

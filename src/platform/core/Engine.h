@@ -11,6 +11,7 @@
 //  5. Systems advance (animations fire their events, audio clips play on).
 //  6. End of frame: requested destructions take effect, then a requested scene
 //     load replaces every object that does not survive loads.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,6 +88,10 @@ public:
     // First active object of that name. Scans the scene: for tools and scripts, not per frame.
     GameObject* FindObjectByName(std::string_view name) const;
 
+    // Counts every transform write by anyone; systems compare it to see whether anything moved.
+    std::uint64_t TransformWrites() const { return transformWrites_; }
+    void NoteTransformWrite() { ++transformWrites_; }
+
     // ---- scenes ----
     void RegisterScene(int buildIndex, SceneFactory factory);
     bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
@@ -147,6 +152,8 @@ private:
     void RunUpdates();
     void ResumeSequences();
     void AdvanceSystems();
+    template <class F>
+    void ForEachSystem(F&& f);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
@@ -192,6 +199,7 @@ private:
     double scaledTime_ = 0;
     double realTime_ = 0;
     unsigned long frame_ = 0;
+    std::uint64_t transformWrites_ = 0;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
     bool backKeyLeavesApp_ = false;
@@ -235,6 +243,16 @@ S& Engine::System() {
     while (pos != systems_.end() && (*pos)->Order() <= ref.Order()) ++pos;
     systems_.insert(pos, std::move(owned));
     return ref;
+}
+
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        EngineSystem* system = systems_[i].get();
+        f(*system);
+        // A system made during the call (a component's first use of it) may stand before this one now.
+        while (systems_[i].get() != system) ++i;
+    }
 }
 
 template <class F>

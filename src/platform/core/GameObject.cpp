@@ -41,7 +41,10 @@ void GameObject::RefreshActive(bool parentActive) {
 }
 
 void GameObject::TouchTransform(bool self) {
-    if (self) ++transformVersion_;
+    if (self) {
+        ++transformVersion_;
+        engine_->NoteTransformWrite();
+    }
     for (GameObject* child : children_) {
         ++child->transformVersion_;
         child->TouchTransform(false);
@@ -49,6 +52,7 @@ void GameObject::TouchTransform(bool self) {
 }
 
 void GameObject::SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     TouchTransform(true);
 }
@@ -72,11 +76,14 @@ void GameObject::SetPosition(Vec3 p) {
 float GameObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
 
 void GameObject::SetRotation(float degrees) {
-    localRotation_ = parent_ ? degrees - parent_->Rotation() : degrees;
+    const float local = parent_ ? degrees - parent_->Rotation() : degrees;
+    if (local == localRotation_) return;
+    localRotation_ = local;
     TouchTransform(true);
 }
 
 void GameObject::SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     TouchTransform(true);
 }

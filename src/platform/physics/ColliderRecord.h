@@ -22,6 +22,7 @@ struct ColliderRecord {
     b2Vec2 center{0, 0};
     b2Vec2 half{0, 0};
     float angle = 0;
+    std::uint32_t generation = 1;  // bumped when the slot is freed: queued contacts of a gone collider are skipped
     bool simulated = false;  // switched on and on an active object
     bool waiting = false;    // queued for a body
     bool removing = false;

@@ -39,10 +39,27 @@ void ContactLedger::FreePair(std::uint32_t p) {
     freePairs_.push_back(p);
 }
 
-void ContactLedger::Unlink(std::vector<std::uint32_t>& list, std::uint32_t p) {
-    auto it = std::find(list.begin(), list.end(), p);
-    if (it == list.end()) return;
-    *it = list.back();
+void ContactLedger::Link(std::uint32_t p) {
+    Pair& pair = pairs_[p];
+    auto& listA = backend_.ColliderAt(pair.a).pairs;
+    auto& listB = backend_.ColliderAt(pair.b).pairs;
+    pair.indexInA = static_cast<std::uint32_t>(listA.size());
+    pair.indexInB = static_cast<std::uint32_t>(listB.size());
+    listA.push_back(p);
+    listB.push_back(p);
+    pair.activeSlot = static_cast<std::uint32_t>(active_.size());
+    active_.push_back(p);
+}
+
+// Swap-removal by stored places: a ground touched by thousands of bodies stays cheap.
+void ContactLedger::Unlink(std::uint32_t p, int slot) {
+    auto& list = backend_.ColliderAt(slot).pairs;
+    Pair& pair = pairs_[p];
+    const std::uint32_t at = pair.a == slot ? pair.indexInA : pair.indexInB;
+    const std::uint32_t moved = list.back();
+    list[at] = moved;
+    Pair& m = pairs_[moved];
+    (m.a == slot ? m.indexInA : m.indexInB) = at;
     list.pop_back();
 }
 
@@ -53,6 +70,8 @@ void ContactLedger::BeginContact(b2Contact* contact) {
     Pair& pair = pairs_[p];
     pair.a = a;
     pair.b = b;
+    pair.genA = backend_.ColliderAt(a).generation;
+    pair.genB = backend_.ColliderAt(b).generation;
     pair.contact = contact;
     pair.bodyA = backend_.RigidbodyHandleOf(a);
     pair.bodyB = backend_.RigidbodyHandleOf(b);
@@ -60,10 +79,7 @@ void ContactLedger::BeginContact(b2Contact* contact) {
     pair.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     pair.touching = true;
     pair.inUse = true;
-    pair.activeSlot = static_cast<std::uint32_t>(active_.size());
-    active_.push_back(p);
-    backend_.ColliderAt(a).pairs.push_back(p);
-    backend_.ColliderAt(b).pairs.push_back(p);
+    Link(p);
     events_.push_back({p, pair.generation, Kind::Enter});
 }
 
@@ -76,16 +92,8 @@ void ContactLedger::EndContact(b2Contact* contact) {
     auto it = std::find_if(shorter.begin(), shorter.end(), [&](std::uint32_t p) { return pairs_[p].contact == contact; });
     if (it == shorter.end()) return;
     const std::uint32_t p = *it;
-    Unlink(listA, p);
-    Unlink(listB, p);
-    Pair& pair = pairs_[p];
-    const std::uint32_t moved = active_.back();
-    active_[pair.activeSlot] = moved;
-    pairs_[moved].activeSlot = pair.activeSlot;
-    active_.pop_back();
-    pair.contact = nullptr;
-    pair.touching = false;
-    events_.push_back({p, pair.generation, Kind::Exit});
+    Deactivate(p);
+    events_.push_back({p, pairs_[p].generation, Kind::Exit});
 }
 
 void ContactLedger::Dispatch(unsigned long step) {
@@ -120,67 +128,42 @@ void ContactLedger::Flush() {
     }
 }
 
+void ContactLedger::Deactivate(std::uint32_t p) {
+    Pair& pair = pairs_[p];
+    Unlink(p, pair.a);
+    Unlink(p, pair.b);
+    const std::uint32_t moved = active_.back();
+    active_[pair.activeSlot] = moved;
+    pairs_[moved].activeSlot = pair.activeSlot;
+    active_.pop_back();
+    pair.contact = nullptr;
+    pair.touching = false;
+}
+
+bool ContactLedger::SidesExist(const Pair& pair) const {
+    const ColliderRecord& a = backend_.ColliderAt(pair.a);
+    const ColliderRecord& b = backend_.ColliderAt(pair.b);
+    return a.inUse && a.generation == pair.genA && b.inUse && b.generation == pair.genB;
+}
+
 void ContactLedger::Drop(int slot) {
-    for (std::size_t i = head_; i < events_.size(); ++i) {
-        const Event& e = events_[i];
-        Pair& pair = pairs_[e.pair];
-        if (pair.inUse && pair.generation == e.generation && (pair.a == slot || pair.b == slot)) {
-            if (pair.touching) {
-                // Still touching: unlink it like an end would.
-                Unlink(backend_.ColliderAt(pair.a).pairs, e.pair);
-                Unlink(backend_.ColliderAt(pair.b).pairs, e.pair);
-                const std::uint32_t moved = active_.back();
-                active_[pair.activeSlot] = moved;
-                pairs_[moved].activeSlot = pair.activeSlot;
-                active_.pop_back();
-            }
-            FreePair(e.pair);
-        }
-    }
     auto& own = backend_.ColliderAt(slot).pairs;
     while (!own.empty()) {
         const std::uint32_t p = own.back();
-        Pair& pair = pairs_[p];
-        Unlink(backend_.ColliderAt(pair.a).pairs, p);
-        Unlink(backend_.ColliderAt(pair.b).pairs, p);
-        const std::uint32_t moved = active_.back();
-        active_[pair.activeSlot] = moved;
-        pairs_[moved].activeSlot = pair.activeSlot;
-        active_.pop_back();
+        Deactivate(p);
         FreePair(p);
     }
 }
 
-void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
-    const Pair pair = pairs_[p];  // a copy: handlers may end this contact
-    Collider* ca = backend_.ColliderAt(pair.a).collider;
-    Collider* cb = backend_.ColliderAt(pair.b).collider;
-    b2Vec2 n(0, 0);
-    if (pair.contact && !pair.trigger) {
-        b2WorldManifold manifold;
-        pair.contact->GetWorldManifold(&manifold);
-        n = manifold.normal;  // from A to B
-    }
-    const b2Vec2 va = backend_.VelocityOf(pair.a), vb = backend_.VelocityOf(pair.b);
-    Rigidbody* rba = Resolve(pair.bodyA);
-    Rigidbody* rbb = Resolve(pair.bodyB);
-    const Collision forA{cb, ca, &cb->gameObject(), rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
-    const Collision forB{ca, cb, &ca->gameObject(), rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
-
-    GameObject& objA = ca->gameObject();
-    GameObject& objB = cb->gameObject();
-    Notify(objA, kind, pair.trigger, *cb, forA);
-    if (rba && &rba->gameObject() != &objA) Notify(rba->gameObject(), kind, pair.trigger, *cb, forA);
-    Notify(objB, kind, pair.trigger, *ca, forB);
-    if (rbb && &rbb->gameObject() != &objB) Notify(rbb->gameObject(), kind, pair.trigger, *ca, forB);
-}
-
-void ContactLedger::Notify(GameObject& object, Kind kind, bool trigger, Collider& other, const Collision& collision) {
+template <class MakeCollision>
+void ContactLedger::Notify(GameObject& object, Kind kind, bool trigger, Collider& other, MakeCollision&& collision) {
     const char* name = HandlerName(trigger, static_cast<int>(kind));
     // Index loop: a handler may add components to this object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.Components()[i].get());
-        if (!b || !b->HasStarted() || !b->IsActiveAndEnabled()) continue;
+        Component* c = object.Components()[i].get();
+        if (!c->IsBehaviour()) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (!b->HasStarted() || !b->IsActiveAndEnabled()) continue;
         engine_.Guarded(*b, name, [&] {
             if (trigger) {
                 switch (kind) {
@@ -190,13 +173,51 @@ void ContactLedger::Notify(GameObject& object, Kind kind, bool trigger, Collider
                 }
             } else {
                 switch (kind) {
-                    case Kind::Enter: b->OnCollisionEnter(collision); break;
-                    case Kind::Stay: b->OnCollisionStay(collision); break;
-                    case Kind::Exit: b->OnCollisionExit(collision); break;
+                    case Kind::Enter: b->OnCollisionEnter(collision()); break;
+                    case Kind::Stay: b->OnCollisionStay(collision()); break;
+                    case Kind::Exit: b->OnCollisionExit(collision()); break;
                 }
             }
         });
     }
+}
+
+void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
+    const Pair pair = pairs_[p];  // a copy: handlers may end this contact
+    if (!SidesExist(pair)) return;
+    Collider* ca = backend_.ColliderAt(pair.a).collider;
+    Collider* cb = backend_.ColliderAt(pair.b).collider;
+    Rigidbody* rba = Resolve(pair.bodyA);
+    Rigidbody* rbb = Resolve(pair.bodyB);
+
+    // Both sides' views, made on first use: most objects on the far side have no behaviour.
+    bool made = false;
+    Collision forA, forB;
+    const auto make = [&] {
+        if (made) return;
+        made = true;
+        // An earlier handler may have ended the contact; Box2D has freed it then.
+        const Pair& live = pairs_[p];
+        const b2Contact* contact = live.inUse && live.generation == pair.generation ? live.contact : nullptr;
+        b2Vec2 n(0, 0);
+        if (contact) {
+            b2WorldManifold manifold;
+            contact->GetWorldManifold(&manifold);
+            n = manifold.normal;  // from A to B
+        }
+        const b2Vec2 va = backend_.VelocityOf(pair.a), vb = backend_.VelocityOf(pair.b);
+        forA = {cb, ca, &cb->gameObject(), rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
+        forB = {ca, cb, &ca->gameObject(), rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
+    };
+    const auto collisionA = [&]() -> const Collision& { return make(), forA; };
+    const auto collisionB = [&]() -> const Collision& { return make(), forB; };
+
+    GameObject& objA = ca->gameObject();
+    GameObject& objB = cb->gameObject();
+    Notify(objA, kind, pair.trigger, *cb, collisionA);
+    if (rba && &rba->gameObject() != &objA) Notify(rba->gameObject(), kind, pair.trigger, *cb, collisionA);
+    Notify(objB, kind, pair.trigger, *ca, collisionB);
+    if (rbb && &rbb->gameObject() != &objB) Notify(rbb->gameObject(), kind, pair.trigger, *ca, collisionB);
 }
 
 }  // namespace engine

@@ -30,18 +30,21 @@ public:
     void Dispatch(unsigned long step);
     // Hands out every queued event now (re-entrant: a nested call continues the same queue).
     void Flush();
-    // Forgets the collider's pairs without telling anyone (engine teardown).
+    // Forgets the collider's touching pairs without telling anyone (engine teardown);
+    // its queued events are skipped at delivery, the collider being gone.
     void Drop(int colliderSlot);
 
 private:
     enum class Kind : std::uint8_t { Enter, Stay, Exit };
     struct Pair {
         int a = -1, b = -1;           // collider slots
+        std::uint32_t genA = 0, genB = 0;  // their generations when the contact began
         b2Contact* contact = nullptr; // null once the contact ended
         Handle bodyA, bodyB;          // each side's rigidbody when the contact began
         unsigned long beganStep = 0;
         std::uint32_t generation = 1;
         std::uint32_t activeSlot = 0;
+        std::uint32_t indexInA = 0, indexInB = 0;  // places in each collider's list of pairs
         bool trigger = false;
         bool touching = false;
         bool inUse = false;
@@ -54,9 +57,14 @@ private:
 
     std::uint32_t NewPair();
     void FreePair(std::uint32_t p);
+    void Deactivate(std::uint32_t p);
+    bool SidesExist(const Pair& pair) const;
     void Deliver(std::uint32_t p, Kind kind);
-    void Notify(GameObject& object, Kind kind, bool trigger, Collider& other, const Collision& collision);
-    static void Unlink(std::vector<std::uint32_t>& list, std::uint32_t p);
+    // collision() builds the handler's argument, only once someone is there to take it.
+    template <class MakeCollision>
+    void Notify(GameObject& object, Kind kind, bool trigger, Collider& other, MakeCollision&& collision);
+    void Link(std::uint32_t p);
+    void Unlink(std::uint32_t p, int colliderSlot);
 
     Engine& engine_;
     PhysicsBackend& backend_;

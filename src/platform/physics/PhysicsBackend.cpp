@@ -81,10 +81,9 @@ void PhysicsBackend::Step(float seconds) {
 }
 
 void PhysicsBackend::Sync(float seconds) {
+    SyncTransforms();
     for (BodyRecord& b : bodies_) {
-        if (!b.inUse) continue;
-        if (b.object->TransformVersion() != b.version) Teleport(b);
-        if (!b.hasMoveTarget) continue;
+        if (!b.inUse || !b.hasMoveTarget) continue;
         if (b.body->GetType() == b2_staticBody || !b.body->IsEnabled()) {
             b.hasMoveTarget = false;
             continue;
@@ -93,6 +92,17 @@ void PhysicsBackend::Sync(float seconds) {
         const b2Vec2 delta = b.moveTarget - b.body->GetPosition();
         b.body->SetLinearVelocity((1.0f / seconds) * delta);
     }
+}
+
+void PhysicsBackend::SyncIfMoved() {
+    if (engine_.TransformWrites() == syncedWrites_) return;
+    SyncTransforms();
+    HomeWaiting();  // colliders that changed parents
+}
+
+void PhysicsBackend::SyncTransforms() {
+    for (BodyRecord& b : bodies_)
+        if (b.inUse && b.object->TransformVersion() != b.version) Teleport(b);
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& r = colliders_[i];
         if (!r.inUse || !r.fixture) continue;
@@ -116,6 +126,7 @@ void PhysicsBackend::Sync(float seconds) {
         }
         Reshape(slot);
     }
+    syncedWrites_ = engine_.TransformWrites();
 }
 
 void PhysicsBackend::Teleport(BodyRecord& b) {
@@ -132,8 +143,9 @@ void PhysicsBackend::WriteBack() {
     for (BodyRecord& b : bodies_) {
         if (!b.inUse || !b.rigidbody || b.body->GetType() == b2_staticBody || !b.body->IsEnabled()) continue;
         if (b.hasMoveTarget) {
-            // Land exactly on the target, then carry on as before the move.
-            b.body->SetTransform(b.moveTarget, b.body->GetAngle());
+            // A kinematic body lands exactly on the target (a dynamic one may have been stopped
+            // on the way), then both carry on as before the move.
+            if (b.body->GetType() == b2_kinematicBody) b.body->SetTransform(b.moveTarget, b.body->GetAngle());
             b.body->SetLinearVelocity(b.velocityBeforeMove);
             b.hasMoveTarget = false;
         }
@@ -146,6 +158,7 @@ void PhysicsBackend::WriteBack() {
         b.version = b.object->TransformVersion();
         for (int c : b.colliders) ColliderAt(c).version = ColliderAt(c).object->TransformVersion();
     }
+    syncedWrites_ = engine_.TransformWrites();
 }
 
 // ---------------------------------------------------------------- bodies
@@ -313,6 +326,7 @@ void PhysicsBackend::RemoveCollider(int slot, bool tellPartners) {
     ledger_.Drop(slot);
     ColliderRecord& r = ColliderAt(slot);
     r.inUse = false;
+    if (++r.generation == 0) r.generation = 1;
     r.collider = nullptr;
     r.object = nullptr;
     r.pairs.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The Box2D world behind PhysicsWorld: bodies and colliders by slot, kept in
 // step with their objects before each step and written back after it.
 // Private to the physics room: game code never includes it.
@@ -87,6 +88,10 @@ private:
     // Box of the collider in the body's frame, from both objects' transforms.
     bool Place(ColliderRecord& c, const GameObject& bodyObject);
     void Sync(float seconds);
+    // Bodies and colliders to where their objects stand now (game code may have moved them).
+    void SyncTransforms();
+    // The same before a cast, when any transform was written since the last sync.
+    void SyncIfMoved();
     void Teleport(BodyRecord& b);
     void WriteBack();
     bool OwnsQueryable(const b2Fixture& f, LayerMask mask) const;
@@ -103,6 +108,7 @@ private:
     std::vector<int> candidates_;  // reused by box casts
     float lastStep_ = 0.02f;
     unsigned long steps_ = 0;
+    std::uint64_t syncedWrites_ = 0;
 };
 
 }  // namespace engine

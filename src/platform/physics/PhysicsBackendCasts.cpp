@@ -33,6 +33,7 @@ bool PhysicsBackend::OwnsQueryable(const b2Fixture& f, LayerMask mask) const {
 
 RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
     if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return {};
+    SyncIfMoved();
     HomeWaiting();
     distance = ClampDistance(distance);
     const Vec2 dir = Normalised(direction);
@@ -87,6 +88,7 @@ RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 dir
                                    LayerMask mask) {
     if (!Finite(origin) || !Finite(size) || !Finite(direction) || !std::isfinite(angle) || std::isnan(distance))
         return {};
+    SyncIfMoved();
     HomeWaiting();
     const Vec2 dir = Normalised(direction);
     distance = dir == Vec2{} ? 0.0f : ClampDistance(distance);

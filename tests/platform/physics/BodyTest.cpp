@@ -135,6 +135,14 @@ TEST_F(BodyTest, RestingBoxSitsWithinTheSkinAndTheGroundTestFindsIt) {
     EXPECT_FALSE(grounded()) << "0.4 above the ground";
 }
 
+TEST_F(BodyTest, BodiesNeverTipOver) {
+    StaticBox("ledge", {-5, -0.5f}, {10, 1});  // ends at x = 0
+    GameObject& box = Body("box", {0.3f, 0.5f});  // most of it hangs over the edge
+    Steps(100);
+    EXPECT_NEAR(Bottom(box), 0.0f, 0.02f) << "a body free to turn would have tipped off";
+    EXPECT_EQ(box.Rotation(), 0.0f);
+}
+
 TEST_F(BodyTest, KinematicBodyMovedByPositionLiftsItsRider) {
     GameObject& lift = Body("lift", {0, 0}, {4, 0.5f}, BodyType::Kinematic);
     GameObject& rider = Body("rider", {0, 0.75f});
@@ -164,6 +172,15 @@ TEST_F(BodyTest, KinematicMovePositionCarriesItsRider) {
     // Friction takes the rider up to the platform's 2.5 units/s within about 0.15 s.
     EXPECT_GT(rider.Position().x, 1.7f);
     EXPECT_EQ(probe.Count("CollisionExit"), 0);
+}
+
+TEST_F(BodyTest, DynamicMovePositionStopsAtAWall) {
+    StaticBox("wall", {3, 0}, {1, 4});  // face at x = 2.5
+    GameObject& box = Body("box", {0, 0}, {1, 1}, BodyType::Dynamic, 0);
+    Rb(box).MovePosition({4, 0});  // beyond the wall
+    Steps(1);
+    EXPECT_LE(Box(box).GetBounds().Max().x, 2.5f + 0.02f);
+    EXPECT_EQ(Rb(box).Velocity(), Vec2(0, 0)) << "the move does not leave a velocity behind";
 }
 
 TEST_F(BodyTest, DynamicBodyTeleportedByGameCodeKeepsFallingFromThere) {

@@ -188,3 +188,28 @@ TEST_F(CastTest, ColliderOnAnInactiveObjectIsNotHitUntilActivated) {
 }
 
 }  // namespace
+
+namespace {
+
+class MovedColliderCast : public testing_support::PhysicsScene {};
+
+// Game code moves colliders between steps (doors, platforms, a player put on a portal);
+// a cast in the same frame must see them where they now stand, not where the last step left them.
+TEST_F(MovedColliderCast, SeesAColliderAtTheNewPlaceBeforeTheNextStep) {
+    engine::GameObject& door = StaticBox("door", {0, 0}, {1, 1});
+    engine::GameObject& body = Body("crate", {10, 0.5f});
+    Steps(1);
+    door.SetPosition({0, 10});
+    body.SetPosition({20, 0.5f});
+    EXPECT_FALSE(Physics::Raycast({-3, 0}, {1, 0}, 6)) << "nothing left at the old place";
+    RaycastHit moved = Physics::Raycast({-3, 10}, {1, 0}, 6);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(&moved.collider->gameObject(), &door);
+    EXPECT_NEAR(moved.distance, 2.5f, 1e-4f);
+    EXPECT_FALSE(Physics::BoxCast({10, 0.5f}, {0.5f, 0.5f}, 0, {0, -1}, 0.1f));
+    RaycastHit crate = Physics::BoxCast({20, 3}, {0.5f, 0.5f}, 0, {0, -1}, 5);
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(&crate.collider->gameObject(), &body);
+}
+
+}  // namespace

@@ -1,6 +1,10 @@
 // Contact handlers: enter, stay and exit, delivered after the step to both sides.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "fixtures/PhysicsScene.h"
 
 namespace {
@@ -250,6 +254,21 @@ TEST_F(ContactTest, AHandlerSettingVelocityBouncesTheBody) {
     EXPECT_GT(box.Position().y, 2.0f);
 }
 
+TEST_F(ContactTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
+    GameObject& ground = Ground();
+    GameObject& box = Body("box", {0, 0.5f});
+    Probe(box).react = [](const ContactProbe::Call& call, Collider&) {
+        if (call.kind == "CollisionEnter") throw std::runtime_error("boom");
+    };
+    ContactProbe& groundProbe = Probe(ground);
+    ContactProbe& second = Probe(box);
+    Steps(3);
+    EXPECT_TRUE(engine().GetLog().Contains(engine::Log::Level::Error, "Exception in OnCollisionEnter on 'box': boom"));
+    EXPECT_EQ(second.Count("CollisionEnter"), 1);
+    EXPECT_EQ(groundProbe.Count("CollisionEnter"), 1);
+    EXPECT_GE(groundProbe.Count("CollisionStay"), 1);
+}
+
 TEST_F(ContactTest, SwitchedOffBehavioursGetNoContactCalls) {
     Ground();
     GameObject& box = Body("box", {0, 0.5f});
@@ -292,6 +311,30 @@ TEST_F(ContactTest, ABodyAddedLaterTakesOverTheStaticCollider) {
     Steps(100);
     EXPECT_NEAR(Bottom(box), 0.0f, 0.02f);
     EXPECT_EQ(probe.Count("CollisionEnter"), 1);
+}
+
+TEST_F(ContactTest, ManyContactsOnOneColliderEndInAnyOrder) {
+    GameObject& ground = Ground();
+    ContactProbe& groundProbe = Probe(ground);
+    std::vector<GameObject*> boxes;
+    std::vector<ContactProbe*> probes;
+    for (int i = 0; i < 8; ++i) {
+        boxes.push_back(&Body("box" + std::to_string(i), {i * 2.0f - 8, 0.5f}));
+        probes.push_back(&Probe(*boxes.back()));
+    }
+    Steps(3);
+    ASSERT_EQ(groundProbe.Count("CollisionEnter"), 8);
+    const int order[] = {3, 0, 7, 4, 1, 6, 2, 5};
+    for (int k = 0; k < 8; ++k) {
+        boxes[order[k]]->SetPosition({boxes[order[k]]->Position().x, 50});
+        const int staysBefore = groundProbe.Count("CollisionStay");
+        Steps(1);
+        EXPECT_EQ(groundProbe.Count("CollisionExit"), k + 1);
+        EXPECT_EQ(groundProbe.Count("CollisionStay") - staysBefore, 7 - k) << "one stay per box still standing";
+        ASSERT_EQ(probes[order[k]]->Count("CollisionExit"), 1);
+        EXPECT_EQ(probes[order[k]]->calls.back().kind, "CollisionExit");
+    }
+    for (ContactProbe* p : probes) EXPECT_EQ(p->Count("CollisionExit"), 1);
 }
 
 TEST_F(ContactTest, ASceneLoadEndsTheContactsOfWhatSurvivesIt) {
