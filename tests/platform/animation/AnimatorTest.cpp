@@ -1,33 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "fixtures/AllocationCounter.h"
 #include "fixtures/EngineFixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorControllerReader.h"
 #include "platform/binding/TypeRegistry.h"
 
-// Counts heap allocations while a test holds the window open.
-namespace {
-std::atomic<bool> countAllocations{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countAllocations) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -340,13 +325,10 @@ TEST_F(AnimatorTest, FramesAllocateNothingOnceRunning) {
     Step(120);
     const int quietBefore = probe->quietHits;
     const int tallyBefore = probe->tally;
-    allocations = 0;
-    countAllocations = true;
-    Step(300);
-    countAllocations = false;
+    const long allocations = testing_support::AllocationCounter::During([&] { Step(300); });
     EXPECT_GT(probe->quietHits, quietBefore);
     EXPECT_GT(probe->tally, tallyBefore);
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

@@ -1,25 +1,8 @@
 // A physics step of a running scene allocates nothing once its buffers have grown.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "fixtures/AllocationCounter.h"
 #include "fixtures/PhysicsScene.h"
-
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -58,11 +41,10 @@ TEST_F(AllocationTest, SteadyStepsWithContactsComingAndGoingDoNotAllocate) {
     Steps(400);  // two whole walks: every buffer has reached its size
     casts();
     const int before = walkers[0]->contacts;
-    allocations = 0;
-    counting = true;
-    Steps(400);
-    casts();
-    counting = false;
+    const long allocations = testing_support::AllocationCounter::During([&] {
+        Steps(400);
+        casts();
+    });
     EXPECT_GT(walkers[0]->contacts, before);
     EXPECT_EQ(allocations, 0);
 }
