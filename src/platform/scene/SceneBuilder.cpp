@@ -67,23 +67,17 @@ void SceneBuilder::Check(const TypeRegistry& types, const std::shared_ptr<const 
     builder.BuildEveryTemplate(scratch);
 }
 
-void SceneBuilder::Build(Engine& engine) {
-    building_ = -1;
-    sceneOwn_ = std::make_shared<Handles>();
-    sceneOwn_->objects.resize(static_cast<std::size_t>(model_->sceneObjects));
-    sceneOwn_->components.resize(static_cast<std::size_t>(model_->sceneComponents));
-    scene_ = sceneOwn_;
+void SceneBuilder::Finish() {
+    ApplyTransforms();
+    ReadFields();
+    ApplyActiveFlags();
+}
+
+template <class F>
+void SceneBuilder::Guarded(F&& build) {
+    // A failed build leaves nothing behind, whatever threw.
     try {
-        for (const auto& o : model_->objects) Make(engine, o, nullptr, nullptr);
-        for (const auto& o : model_->objects) {
-            if (o.parent.empty()) continue;
-            const SceneModel::Id& parent = model_->ids.at(o.parent);  // the reader checked it
-            Resolve<GameObject>(sceneOwn_->objects[static_cast<std::size_t>(o.slot)])
-                ->SetParent(Resolve<GameObject>(sceneOwn_->objects[static_cast<std::size_t>(parent.slot)]));
-        }
-        ApplyTransforms();
-        ReadFields();
-        ApplyActiveFlags();
+        build();
     } catch (const SceneError&) {
         Discard();
         throw;
@@ -91,6 +85,24 @@ void SceneBuilder::Build(Engine& engine) {
         Discard();
         throw SceneError(model_->file, currentObject_, "", e.what());
     }
+}
+
+void SceneBuilder::Build(Engine& engine) {
+    building_ = -1;
+    sceneOwn_ = std::make_shared<Handles>();
+    sceneOwn_->objects.resize(static_cast<std::size_t>(model_->sceneObjects));
+    sceneOwn_->components.resize(static_cast<std::size_t>(model_->sceneComponents));
+    scene_ = sceneOwn_;
+    Guarded([&] {
+        for (const auto& o : model_->objects) Make(engine, o, nullptr, nullptr);
+        for (const auto& o : model_->objects) {
+            if (o.parent.empty()) continue;
+            const SceneModel::Id& parent = model_->ids.at(o.parent);  // the reader checked it
+            Resolve<GameObject>(sceneOwn_->objects[static_cast<std::size_t>(o.slot)])
+                ->SetParent(Resolve<GameObject>(sceneOwn_->objects[static_cast<std::size_t>(parent.slot)]));
+        }
+        Finish();
+    });
 }
 
 void SceneBuilder::BuildEveryTemplate(Engine& engine) {
@@ -108,18 +120,10 @@ void SceneBuilder::BuildTemplate(GameObject& root, int index, std::shared_ptr<co
     templateHandles_.objects.assign(static_cast<std::size_t>(range.objectEnd - range.objectBegin), Handle{});
     templateHandles_.components.assign(static_cast<std::size_t>(range.componentEnd - range.componentBegin),
                                        Handle{});
-    try {
+    Guarded([&] {
         Make(root.engine(), model_->templates[static_cast<std::size_t>(index)], nullptr, &root);
-        ApplyTransforms();
-        ReadFields();
-        ApplyActiveFlags();
-    } catch (const SceneError&) {
-        Discard();
-        throw;
-    } catch (const std::exception& e) {
-        Discard();
-        throw SceneError(model_->file, currentObject_, "", e.what());
-    }
+        Finish();
+    });
 }
 
 GameObject& SceneBuilder::Make(Engine& engine, const SceneModel::Object& desc, GameObject* parent,

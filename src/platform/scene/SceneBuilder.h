@@ -67,6 +67,9 @@ private:
     void BuildEveryTemplate(Engine& engine);
     void BuildTemplate(GameObject& root, int index, std::shared_ptr<const Handles> scene);
     GameObject& Make(Engine& engine, const SceneModel::Object& desc, GameObject* parent, GameObject* given);
+    void Finish();
+    template <class F>
+    void Guarded(F&& build);
     void ApplyTransforms();
     void ReadFields();
     void ApplyActiveFlags();

@@ -39,8 +39,8 @@ private:
 };
 
 void SyncFolderOf(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = std::filesystem::path(".");
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Best effort: the rename is already done; some file systems cannot sync a folder.
     if (dir.get() >= 0) ::fsync(dir.get());
@@ -135,7 +135,8 @@ bool FileSystem::WriteAtomically(const std::string& path, std::span<const std::u
 std::optional<std::string> FileSystem::MoveAside(const std::string& path, const std::string& suffix,
                                                  std::string& error) {
     for (int n = 0; n <= kMaxAsideNumber; ++n) {
-        const std::string candidate = path + suffix + (n == 0 ? "" : "." + std::to_string(n));
+        std::string candidate = path + suffix;
+        if (n > 0) candidate += '.' + std::to_string(n);
         std::error_code ec;
         const auto status = std::filesystem::symlink_status(candidate, ec);
         if (ec && ec != std::errc::no_such_file_or_directory) {
