@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,8 +14,6 @@ namespace testing_support {
 
 class ProgressFixture : public EngineFixture {
 protected:
-    using Bytes = std::vector<std::uint8_t>;
-
     void SetUp() override {
         LevelSystem::levels.clear();
         LevelSystem::gems.clear();
@@ -40,21 +36,6 @@ protected:
     }
 
     std::string SavePath() const { return DataDir() + "/save.qvwm"; }
-    static void Put(const std::string& path, const Bytes& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    static Bytes Get(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(DataDir()))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     const engine::Log& TheLog() { return engine().GetLog(); }
 };
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "fixtures/EngineFixture.h"
 #include "progress/LevelSystem.h"
 #include "progress/SaveSystem.h"
 #include "runner/Runner.h"
@@ -10,7 +11,7 @@
 namespace {
 
 std::filesystem::path FreshFolder(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / "platformer-tests" / name;
+    auto dir = testing_support::ScratchRoot() / name;
     std::filesystem::remove_all(dir);
     return dir;
 }
@@ -49,6 +50,10 @@ TEST(DemoRun, PlaysFromStartUpThroughTheLevelAndQuitsLeavingTheSave) {
     EXPECT_EQ(saved->levelData, std::vector<int>{4});
     EXPECT_EQ(saved->gemData, std::vector<int>{4});
     EXPECT_EQ(saved->deathData, 1);
+
+    std::error_code ec;
+    std::filesystem::remove_all(options.dataDir, ec);
+    std::filesystem::remove(testing_support::ScratchRoot(), ec);
 }
 
 }  // namespace
