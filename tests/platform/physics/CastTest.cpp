@@ -34,6 +34,22 @@ protected:
     }
 };
 
+// Checks a cast's result against the expected collider (nullptr: none), distance and normal.
+// Returns whether there is a hit to look at further.
+bool ExpectHit(const RaycastHit& hit, const char* expected, float distance, Vec2 normal) {
+    if (!expected) {
+        EXPECT_FALSE(hit) << hit.collider->gameObject().name;
+        return false;
+    }
+    EXPECT_TRUE(hit);
+    if (!hit) return false;
+    EXPECT_EQ(hit.collider->gameObject().name, expected);
+    EXPECT_NEAR(hit.distance, distance, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, normal.x, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, normal.y, 1e-4f);
+    return true;
+}
+
 struct RayCase {
     const char* name;
     Vec2 origin, direction;
@@ -49,15 +65,7 @@ class Ray : public CastTest, public ::testing::WithParamInterface<RayCase> {};
 TEST_P(Ray, HitsTheNearestColliderItMayHit) {
     const RayCase& c = GetParam();
     const RaycastHit hit = Physics::Raycast(c.origin, c.direction, c.distance, c.mask);
-    if (!c.hit) {
-        EXPECT_FALSE(hit) << hit.collider->gameObject().name;
-        return;
-    }
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit.collider->gameObject().name, c.hit);
-    EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-4f);
-    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4f);
-    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4f);
+    if (!ExpectHit(hit, c.hit, c.expectedDistance, c.normal)) return;
     const Vec2 dir = c.direction.SqrLength() > 0 ? c.direction * (1 / c.direction.Length()) : Vec2{};
     EXPECT_NEAR(hit.point.x, c.origin.x + dir.x * c.expectedDistance, 1e-4f);
     EXPECT_NEAR(hit.point.y, c.origin.y + dir.y * c.expectedDistance, 1e-4f);
@@ -108,15 +116,7 @@ class BoxCastCase : public CastTest, public ::testing::WithParamInterface<BoxCas
 TEST_P(BoxCastCase, SweepsTheBoxExactly) {
     const BoxCase& c = GetParam();
     const RaycastHit hit = Physics::BoxCast(c.origin, c.size, c.angle, c.direction, c.distance, c.mask);
-    if (!c.hit) {
-        EXPECT_FALSE(hit) << hit.collider->gameObject().name;
-        return;
-    }
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit.collider->gameObject().name, c.hit);
-    EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-4f);
-    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4f);
-    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4f);
+    ExpectHit(hit, c.hit, c.expectedDistance, c.normal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
