@@ -39,7 +39,7 @@ protected:
         shared->AddClip({"Boing", 0.3f});
         shared->AddMaterial({"Ice", 0.0f, 0.2f});
         AnimatorController door;
-        door.states.push_back({"Shut", 1.0f, false, {}});
+        door.states.push_back({"Shut", 1.0f, false, {}, {}});
         door.defaultState = "Shut";
         shared->AddController("Door", door);
         assets = shared;
