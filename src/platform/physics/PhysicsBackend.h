@@ -99,6 +99,9 @@ private:
     void Index(int colliderSlot, b2Vec2 displacement = {0, 0});
     // Whether a cast may report it (its layer is the index's business).
     bool Queryable(const ColliderRecord& r) const;
+    // Trigger overlaps of kinematic bodies, which Box2D gives no contacts (after each step).
+    void FindOverlaps();
+    void EndOverlapsOf(int colliderSlot);
 
     Engine& engine_;
     LayerFilter filter_;
@@ -110,6 +113,12 @@ private:
     std::vector<int> freeColliders_;
     std::vector<int> waiting_;     // colliders queued for a body
     CastIndex index_;
+    struct Overlap {
+        int a = -1, b = -1;  // collider slots: a on the kinematic body
+        std::uint32_t pair = 0, generation = 0;
+        bool seen = false;
+    };
+    std::vector<Overlap> overlaps_;
     float lastStep_ = 0.02f;
     unsigned long steps_ = 0;
     std::uint64_t syncedWrites_ = 0;
