@@ -7,8 +7,11 @@
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
+#include "platform/scene/RegisterEngineTypes.h"
 
 namespace engine {
+
+TypeRegistry::TypeRegistry(Engine& engine) : engine_(engine) { RegisterEngineAssetKinds(assetKinds_); }
 
 const char* KindName(EntryInfo::Takes takes) {
     switch (takes) {

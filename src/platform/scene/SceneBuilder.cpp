@@ -295,15 +295,6 @@ TemplateRef SceneBuilder::TemplateFor(const json& ref) {
     return MakeTemplate(id.owner);
 }
 
-std::shared_ptr<const void> SceneBuilder::AssetFor(const std::string& kind, const json& ref) {
-    if (ref.is_null()) return nullptr;
-    if (!ref.is_string()) Fail("expected the name of a " + kind + " or null");
-    const std::string& name = ref.get_ref<const std::string&>();
-    std::shared_ptr<const void> asset = assets_ ? assets_->Find(kind, name) : nullptr;
-    if (!asset) Fail("no " + kind + " is named " + Quoted(name) + " among the shared assets");
-    return asset;
-}
-
 void SceneBuilder::Fail(const std::string& message) {
     throw SceneError(model_->file, currentObject_, FieldPath(), message);
 }

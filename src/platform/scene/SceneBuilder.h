@@ -85,7 +85,7 @@ private:
     GameObject* ObjectFor(const nlohmann::json& ref) override;
     Component* ComponentFor(const nlohmann::json& ref) override;
     TemplateRef TemplateFor(const nlohmann::json& ref) override;
-    std::shared_ptr<const void> AssetFor(const std::string& kind, const nlohmann::json& ref) override;
+    const SceneAssets* SharedAssets() const override { return assets_.get(); }
     const TypeRegistry& Types() const override { return types_; }
     [[noreturn]] void Fail(const std::string& message) override;
 
