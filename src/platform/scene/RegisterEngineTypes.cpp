@@ -1,8 +1,11 @@
 #include "platform/scene/RegisterEngineTypes.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorControllerReader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/binding/TypeRegistry.h"
@@ -39,7 +42,35 @@ void ReadBodyType(Component& c, const nlohmann::json& v, FieldContext& ctx) {
     static_cast<Rigidbody&>(c).SetBodyType(type);
 }
 
+AudioClip ReadClip(const AssetEntry& entry) {
+    entry.AllowOnly({"length"});
+    return {entry.Name(), entry.Amount("length", AudioClip{}.length)};
+}
+
+PhysicsMaterial ReadMaterial(const AssetEntry& entry) {
+    entry.AllowOnly({"friction", "bounciness"});
+    const PhysicsMaterial defaults;
+    return {entry.Name(), entry.Amount("friction", defaults.friction), entry.Amount("bounciness", defaults.bounciness)};
+}
+
+AnimatorController ReadController(const AssetEntry& entry) {
+    nlohmann::json body = entry.Value();
+    body.erase("name");
+    try {
+        return AnimatorControllerReader::Read(body);
+    } catch (const std::invalid_argument& e) {
+        entry.Fail("", e.what());
+    }
+}
+
+
 }  // namespace
+
+void RegisterEngineAssetKinds(AssetKinds& kinds) {
+    kinds.Add<AudioClip>("clips", "clip", &ReadClip);
+    kinds.Add<PhysicsMaterial>("materials", "material", &ReadMaterial);
+    kinds.Add<AnimatorController>("controllers", "controller", &ReadController);
+}
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     {
