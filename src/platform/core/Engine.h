@@ -27,6 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Sequence.h"
+#include "platform/core/SequenceScheduler.h"
 #include "platform/core/Template.h"
 #include "platform/core/TypeId.h"
 #include "platform/services/Achievements.h"
@@ -131,7 +132,10 @@ public:
     S& System();
 
     // ---- used by components and behaviours ----
-    void StartSequence(Behaviour& owner, Sequence sequence);
+    SequenceHandle StartSequence(Behaviour& owner, Sequence sequence);
+    bool IsSequenceRunning(std::uint64_t id) const { return sequences_.IsRunning(id); }
+    void StopSequence(std::uint64_t id) { sequences_.Stop(id); }
+    std::size_t RunningSequenceCount() const { return sequences_.RunningCount(); }
     // Runs a handler, turning an escaping exception into an error line.
     template <class F>
     void Guarded(const Component& where, const char* handler, F&& f);
@@ -139,11 +143,6 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-
-    struct RunningSequence {
-        Sequence::Handle coroutine;
-        Handle owner;
-    };
 
     void OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate);
     void AwakeComponent(Component& c);
@@ -160,8 +159,6 @@ private:
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
-    void KillSequencesOf(Handle owner);
-    bool ReadyToResume(const Wait& w) const;
     void CarryOutSceneLoad();
     void CompactLists();
     void ReportHandlerError(const Component& where, const char* handler, const char* what);
@@ -183,8 +180,7 @@ private:
     std::vector<Handle> pendingStart_;
     std::vector<Handle> pendingAwake_;
     std::vector<Handle> destroyQueue_;
-    std::vector<RunningSequence> sequences_;
-    bool sequencesFinished_ = false;
+    SequenceScheduler sequences_;
     int creationDepth_ = 0;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;

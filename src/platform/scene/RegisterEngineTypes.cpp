@@ -1,13 +1,22 @@
 #include "platform/scene/RegisterEngineTypes.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorControllerReader.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ColorCodec.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Tilemap.h"
+#include "platform/render/TilemapRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -33,7 +42,35 @@ void ReadBodyType(Component& c, const nlohmann::json& v, FieldContext& ctx) {
     static_cast<Rigidbody&>(c).SetBodyType(type);
 }
 
+AudioClip ReadClip(const AssetEntry& entry) {
+    entry.AllowOnly({"length"});
+    return {entry.Name(), entry.Amount("length", AudioClip{}.length)};
+}
+
+PhysicsMaterial ReadMaterial(const AssetEntry& entry) {
+    entry.AllowOnly({"friction", "bounciness"});
+    const PhysicsMaterial defaults;
+    return {entry.Name(), entry.Amount("friction", defaults.friction), entry.Amount("bounciness", defaults.bounciness)};
+}
+
+AnimatorController ReadController(const AssetEntry& entry) {
+    nlohmann::json body = entry.Value();
+    body.erase("name");
+    try {
+        return AnimatorControllerReader::Read(body);
+    } catch (const std::invalid_argument& e) {
+        entry.Fail("", e.what());
+    }
+}
+
+
 }  // namespace
+
+void RegisterEngineAssetKinds(AssetKinds& kinds) {
+    kinds.Add<AudioClip>("clips", "clip", &ReadClip);
+    kinds.Add<PhysicsMaterial>("materials", "material", &ReadMaterial);
+    kinds.Add<AnimatorController>("controllers", "controller", &ReadController);
+}
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     {
@@ -70,6 +107,21 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Property("isOn", &Toggle::SetIsOnWithoutNotify)
         .Field("onValueChanged", &Toggle::onValueChanged);
     registry.Register<PlayerInput>("PlayerInput");
+    TypeBuilder<SpriteRenderer>(registry.Register<SpriteRenderer>("SpriteRenderer"))
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("size", &SpriteRenderer::size)
+        .Field("color", &SpriteRenderer::color)
+        .Property("shown", &SpriteRenderer::SetShown)
+        .Property("material", &SpriteRenderer::SetSharedMaterialName);
+    TypeBuilder<SpriteMask>(registry.Register<SpriteMask>("SpriteMask")).Field("sprite", &SpriteMask::sprite);
+    TypeBuilder<Tilemap>(registry.Register<Tilemap>("Tilemap")).Field("color", &Tilemap::color);
+    TypeBuilder<TilemapRenderer>(registry.Register<TilemapRenderer>("TilemapRenderer"))
+        .Property("shown", &TilemapRenderer::SetShown)
+        .Property("material", &TilemapRenderer::SetSharedMaterialName);
+    registry.Register<Camera>("Camera");
+    TypeBuilder<CameraFollow>(registry.Register<CameraFollow>("CameraFollow"))
+        .Field("target", &CameraFollow::target)
+        .Field("offset", &CameraFollow::offset);
 }
 
 }  // namespace engine

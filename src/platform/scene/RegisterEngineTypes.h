@@ -15,8 +15,12 @@
 
 namespace engine {
 
+class AssetKinds;
 class TypeRegistry;
 
 void RegisterEngineTypes(TypeRegistry& registry);
+// The engine's asset kinds (clips, materials, controllers, ...); every type registry
+// starts with them.
+void RegisterEngineAssetKinds(AssetKinds& kinds);
 
 }  // namespace engine
