@@ -22,6 +22,7 @@ namespace {
 engine::Engine::Settings SettingsFor(const RunnerOptions& o) {
     engine::Engine::Settings s;
     s.persistentDataPath = o.dataDir;
+    if (o.seed) s.randomSeed = *o.seed;
     return s;
 }
 

@@ -41,6 +41,11 @@ public:
     // The type registered for a type index (TypeIdOf<T>()), if any.
     const TypeInfo* OfType(int typeIndex) const;
 
+    // The first need of the component's type that its object does not meet, or null.
+    const NeedInfo* UnmetNeed(const Component& c) const;
+    // "a Rigidbody on its object", "an Animator on its object or a child", "target set".
+    std::string NeedText(const NeedInfo& need) const;
+
     // Calls the named entry point on the component. Returns false (and writes a
     // warning line) when it has none by that name or the argument is of another kind.
     bool Invoke(Component& target, std::string_view entry, const Argument& arg);

@@ -41,6 +41,8 @@ public:
         int maxFixedStepsPerFrame = 8;
         std::string persistentDataPath = ".";
         std::string systemLanguage = "English";
+        // Seed of the engine's random numbers; fixed, so runs repeat unless told otherwise.
+        std::uint32_t randomSeed = 1;
     };
     using SceneFactory = std::function<void(Engine&)>;
 
@@ -115,6 +117,7 @@ public:
     const std::string& PersistentDataPath() const { return settings_.persistentDataPath; }
     void SetPersistentDataPath(std::string path) { settings_.persistentDataPath = std::move(path); }
     const std::string& SystemLanguage() const { return settings_.systemLanguage; }
+    std::uint32_t RandomSeed() const { return settings_.randomSeed; }
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
     void RequestQuit() { quitRequested_ = true; }

@@ -77,6 +77,7 @@ void PhysicsBackend::Step(float seconds) {
     ledger_.StepStarting(steps_);
     world_.Step(seconds, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     WriteBack();
+    FindOverlaps();
     ledger_.Dispatch(steps_);
 }
 
@@ -321,6 +322,7 @@ void PhysicsBackend::RemoveCollider(int slot, bool tellPartners) {
         r.collider->slot_ = -1;
     }
     Detach(slot);  // ends its contacts: their exits are queued
+    EndOverlapsOf(slot);
     // The partners hear of it now, while the collider still exists.
     if (tellPartners) ledger_.Flush();
     ledger_.Drop(slot);

@@ -95,6 +95,9 @@ private:
     void Teleport(BodyRecord& b);
     void WriteBack();
     bool OwnsQueryable(const b2Fixture& f, LayerMask mask) const;
+    // Trigger overlaps of kinematic bodies, which Box2D gives no contacts (after each step).
+    void FindOverlaps();
+    void EndOverlapsOf(int colliderSlot);
 
     Engine& engine_;
     LayerFilter filter_;
@@ -106,6 +109,12 @@ private:
     std::vector<int> freeColliders_;
     std::vector<int> waiting_;     // colliders queued for a body
     std::vector<int> candidates_;  // reused by box casts
+    struct Overlap {
+        int a = -1, b = -1;  // collider slots: a on the kinematic body
+        std::uint32_t pair = 0, generation = 0;
+        bool seen = false;
+    };
+    std::vector<Overlap> overlaps_;
     float lastStep_ = 0.02f;
     unsigned long steps_ = 0;
     std::uint64_t syncedWrites_ = 0;

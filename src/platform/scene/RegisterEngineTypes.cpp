@@ -7,6 +7,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorControllerReader.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/particles/ParticleEffect.h"
@@ -14,6 +15,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/shake/CameraShakeSource.h"
 #include "platform/timeline/TimelinePlayer.h"
+#include "platform/render/ColorCodec.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Tilemap.h"
+#include "platform/render/TilemapRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -118,6 +124,21 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Field("playOnAwake", &ParticleEffect::playOnAwake)
         .Entry("Play", &ParticleEffect::Play)
         .Entry("Stop", &ParticleEffect::Stop);
+    TypeBuilder<SpriteRenderer>(registry.Register<SpriteRenderer>("SpriteRenderer"))
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("size", &SpriteRenderer::size)
+        .Field("color", &SpriteRenderer::color)
+        .Property("shown", &SpriteRenderer::SetShown)
+        .Property("material", &SpriteRenderer::SetSharedMaterialName);
+    TypeBuilder<SpriteMask>(registry.Register<SpriteMask>("SpriteMask")).Field("sprite", &SpriteMask::sprite);
+    TypeBuilder<Tilemap>(registry.Register<Tilemap>("Tilemap")).Field("color", &Tilemap::color);
+    TypeBuilder<TilemapRenderer>(registry.Register<TilemapRenderer>("TilemapRenderer"))
+        .Property("shown", &TilemapRenderer::SetShown)
+        .Property("material", &TilemapRenderer::SetSharedMaterialName);
+    registry.Register<Camera>("Camera");
+    TypeBuilder<CameraFollow>(registry.Register<CameraFollow>("CameraFollow"))
+        .Field("target", &CameraFollow::target)
+        .Field("offset", &CameraFollow::offset);
 }
 
 }  // namespace engine

@@ -68,6 +68,8 @@ private:
     void BuildTemplate(GameObject& root, int index, std::shared_ptr<const Handles> scene);
     GameObject& Make(Engine& engine, const SceneModel::Object& desc, GameObject* parent, GameObject* given);
     void Finish();
+    // Refuses the first component whose object lacks what its type needs.
+    void CheckNeeds();
     template <class F>
     void Guarded(F&& build);
     void ApplyTransforms();
