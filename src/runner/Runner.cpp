@@ -9,6 +9,7 @@
 #include "platform/input/PlayerInput.h"
 #include "platform/services/RecordingAchievements.h"
 #include "platform/ui/Button.h"
+#include "runner/Expectation.h"
 #include "runner/GameTypes.h"
 
 namespace {
@@ -25,6 +26,7 @@ engine::Engine::Settings SettingsFor(const RunnerOptions& o) {
 Runner::Runner(const RunnerOptions& options, std::ostream& out)
     : options_(options), out_(out), engine_(SettingsFor(options)) {
     engine_.GetLog().SetSink([this](const engine::Log::Line& line) {
+        logSoFar_.push_back(line.text);
         out_ << '[' << frame_ << "] " << engine::Log::LevelName(line.level) << ": " << line.text << '\n';
     });
     engine_.System<engine::AudioSystem>().SetListener([this](const engine::AudioSource& source, auto event) {
@@ -52,6 +54,8 @@ bool Runner::Prepare(std::string& error) {
 }
 
 void Runner::Apply(const InputEvent& e) {
+    if (e.verb == InputEvent::Verb::Load) return engine_.LoadScene(static_cast<int>(e.number));
+    if (e.verb == InputEvent::Verb::Expect) return Check(e);
     engine::GameObject* target = engine_.FindObjectByName(e.object);
     if (!target) {
         Say("script line " + std::to_string(e.line) + ": no active object '" + e.object + "'");
@@ -70,6 +74,8 @@ void Runner::Apply(const InputEvent& e) {
             break;
         }
         case InputEvent::Verb::Call: registry.SendMessage(*target, e.name, e.argument); break;
+        case InputEvent::Verb::Load:
+        case InputEvent::Verb::Expect: break;
         case InputEvent::Verb::Action: {
             engine::InputContext ctx;
             ctx.value = e.value;
@@ -80,6 +86,29 @@ void Runner::Apply(const InputEvent& e) {
             break;
         }
     }
+}
+
+void Runner::Check(const InputEvent& expect) {
+    const std::string found = FailedExpectation(expect, engine_, logSoFar_);
+    if (found.empty()) return;
+    ++failedChecks_;
+    Say("check failed: script line " + std::to_string(expect.line) + " (" + expect.source + "): " + found);
+}
+
+// Expect lines whose frame never came fail too: the run ended before it could check them.
+void Runner::FailUncheckedExpectations() {
+    for (const InputEvent& e : script_.Events()) {
+        if (e.verb != InputEvent::Verb::Expect || e.frame <= frame_) continue;
+        ++failedChecks_;
+        Say("check failed: script line " + std::to_string(e.line) + " (" + e.source +
+            "): the run ended at frame " + std::to_string(frame_) + " before it");
+    }
+}
+
+int Runner::Finish() {
+    ReportAchievements();
+    FailUncheckedExpectations();
+    return failedChecks_ == 0 ? 0 : 1;
 }
 
 void Runner::ReportAchievements() {
@@ -103,11 +132,9 @@ int Runner::Run() {
         }
         if (engine_.IsQuitRequested()) {
             Say("the game quit after " + std::to_string(frame_) + " frames");
-            ReportAchievements();
-            return 0;
+            return Finish();
         }
     }
     Say("frame limit of " + std::to_string(options_.frames) + " reached");
-    ReportAchievements();
-    return 0;
+    return Finish();
 }
