@@ -1,9 +1,9 @@
 #include "runner/InputScript.h"
 
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 
+#include "platform/storage/FileSystem.h"
 #include "runner/NumberText.h"
 
 namespace {
@@ -127,19 +127,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open input script " + path;
+    auto bytes = engine::FileSystem::ReadAll(path, kMaxScriptBytes, error);
+    if (!bytes) {
+        error = "cannot read the input script: " + error;
         return std::nullopt;
     }
-    std::string text(kMaxScriptBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-        error = "input script " + path + " is larger than 1 MiB";
-        return std::nullopt;
-    }
-    auto script = Parse(text, error);
+    auto script = Parse(std::string(bytes->begin(), bytes->end()), error);
     if (!script) error = path + ": " + error;
     return script;
 }

@@ -1,6 +1,5 @@
 #include "runner/Runner.h"
 
-#include <filesystem>
 #include <ostream>
 
 #include "platform/audio/AudioSource.h"
@@ -8,6 +7,7 @@
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/services/RecordingAchievements.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/ui/Button.h"
 #include "runner/Expectation.h"
 #include "runner/GameTypes.h"
@@ -39,10 +39,8 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out)
 void Runner::Say(const std::string& text) { out_ << '[' << frame_ << "] runner: " << text << '\n'; }
 
 bool Runner::Prepare(std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    if (ec) {
-        error = "cannot create the data folder " + options_.dataDir + ": " + ec.message();
+    if (!engine::FileSystem::CreateFolders(options_.dataDir, error)) {
+        error = "no data folder: " + error;
         return false;
     }
     if (!options_.script.empty()) {
@@ -50,7 +48,9 @@ bool Runner::Prepare(std::string& error) {
         if (!script) return false;
         script_ = std::move(*script);
     }
-    return LoadContent(engine_, options_.content, error);
+    if (LoadContent(engine_, options_.content, error)) return true;
+    error.clear();  // the scene set's fault is a log line, printed already
+    return false;
 }
 
 void Runner::Apply(const InputEvent& e) {

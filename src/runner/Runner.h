@@ -13,7 +13,8 @@ class Runner {
 public:
     Runner(const RunnerOptions& options, std::ostream& out);
 
-    // Loads the content; false with the reason printed when it cannot be played.
+    // Reads the script and loads the content; false when the run cannot start. The reason
+    // is in error, or, when the engine's log has already printed it, error is empty.
     bool Prepare(std::string& error);
     // Runs until the game quits or the frame limit; returns the process exit status
     // (1 when an expect line of the script failed).

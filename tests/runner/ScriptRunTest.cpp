@@ -110,4 +110,28 @@ TEST_F(ScriptRun, AnExpectLineTheRunNeverReachesFails) {
     EXPECT_EQ(Out().find("script line 1 "), std::string::npos) << Out();
 }
 
+TEST_F(ScriptRun, AFolderGivenAsTheScriptIsRefused) {
+    std::filesystem::create_directories(root_ / "folder");
+    RunnerOptions options;
+    options.content = (root_ / "scenes").string();
+    options.script = (root_ / "folder").string();
+    options.dataDir = (root_ / "data").string();
+    Runner runner(options, out_);
+    std::string error;
+    EXPECT_FALSE(runner.Prepare(error));
+    EXPECT_EQ(error, "cannot read the input script: " + options.script + " is not a regular file");
+}
+
+TEST_F(ScriptRun, ASceneSetWithoutSceneZeroIsRefusedWithOneErrorLine) {
+    std::filesystem::remove(root_ / "scenes/start.scene.json");
+    RunnerOptions options;
+    options.content = (root_ / "scenes").string();
+    options.dataDir = (root_ / "data").string();
+    Runner runner(options, out_);
+    std::string error;
+    EXPECT_FALSE(runner.Prepare(error));
+    EXPECT_TRUE(error.empty()) << "printed twice: " << error;
+    EXPECT_EQ(Out(), "[0] error: " + options.content + ": has no start-up scene: no scene file names build index 0\n");
+}
+
 }  // namespace
