@@ -116,7 +116,8 @@ int Runner::Run() {
     Say("scene " + std::to_string(engine_.ActiveSceneBuildIndex()) + " loaded");
     while (frame_ < options_.frames) {
         ++frame_;
-        for (const InputEvent& e : script_.EventsAt(frame_)) Apply(e);
+        // Delivered inside the frame, after its start handlers.
+        for (const InputEvent& e : script_.EventsAt(frame_)) engine_.QueueInput([this, &e] { Apply(e); });
         engine_.Step(options_.frameTime);
         if (engine_.SceneLoadCount() != loads) {
             loads = engine_.SceneLoadCount();
