@@ -26,5 +26,5 @@ void RegisterMenusTypes(engine::TypeRegistry& registry) {
     registry.Register<NewAbility>("NewAbility");
     registry.Register<Settings>("Settings");
     registry.Register<UpdateText>("UpdateText");
-    // registry.AssetKinds().Add<SettingsDataAsset>("settings", "settings record", &SettingsDataAsset::Read);
+    registry.AssetKinds().Add<SettingsDataAsset>("settings", "settings record", &SettingsDataAsset::Read);
 }

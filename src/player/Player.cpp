@@ -54,6 +54,11 @@ void Player::Describe(engine::TypeBuilder<Player>& t) {
     t.Entry("EnterPortal", &Player::EnterPortal);
     t.Entry("CutsceneMode", &Player::CutsceneMode);
     t.Entry("PickedUpGem", &Player::PickedUpGem);
+
+    // Looked up once at start and used without a test.
+    t.Needs<engine::Rigidbody>();
+    t.Needs<engine::Animator>();
+    t.Needs<engine::BoxCollider>();
 }
 
 void Player::Start() {

@@ -12,6 +12,7 @@ const char* RunnerOptions::Usage() {
            "  --script FILE     input script to feed (see content/README.md)\n"
            "  --frames N        stop after N frames (default 20000)\n"
            "  --frame-time S    seconds per frame (default 1/60)\n"
+           "  --seed N          seed of the random numbers, 0 to 4294967295 (default fixed, the same every run)\n"
            "  --help            this text\n"
            "Runs headlessly from scene 0 and prints the log; exits 0 on the game's quit or at the frame limit.\n";
 }
@@ -49,6 +50,14 @@ std::optional<RunnerOptions> RunnerOptions::Parse(const std::vector<std::string>
                 error = "--frame-time needs seconds above 0 and at most 1, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--seed") {
+            long seed = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ToLong(v, seed) || seed < 0 || seed > long(UINT32_MAX)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = static_cast<std::uint32_t>(seed);
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 // Command line of the runner.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ struct RunnerOptions {
     std::string script;  // empty: no scripted input
     long frames = 20000;
     float frameTime = 1.0f / 60.0f;
+    std::optional<std::uint32_t> seed;  // unset: the engine's fixed seed
     bool help = false;
 
     // Parses argv; on a bad argument returns nullopt and sets error.

@@ -12,22 +12,20 @@
 #include "fixtures/EngineFixture.h"
 #include "platform/binding/FieldContext.h"
 #include "platform/binding/TypeRegistry.h"
+#include "platform/scene/SceneAssets.h"
 
 namespace {
 
 // A scene being read that holds only named clips.
 class ClipsOnly : public engine::FieldContext {
 public:
-    explicit ClipsOnly(const engine::TypeRegistry& types) : types_(types) {}
+    explicit ClipsOnly(const engine::TypeRegistry& types) : types_(types) {
+        for (const char* name : {"Theme", "Click"}) clips_.Add(name, engine::AudioClip{name, 30});
+    }
     engine::GameObject* ObjectFor(const nlohmann::json&) override { return nullptr; }
     engine::Component* ComponentFor(const nlohmann::json&) override { return nullptr; }
     engine::TemplateRef TemplateFor(const nlohmann::json&) override { return nullptr; }
-    std::shared_ptr<const void> AssetFor(const std::string& kind, const nlohmann::json& ref) override {
-        if (kind != "clip" || !ref.is_string()) Fail("expected a clip name");
-        auto& clip = clips_[ref.get<std::string>()];
-        if (!clip) clip = std::make_shared<engine::AudioClip>(engine::AudioClip{ref.get<std::string>(), 30});
-        return clip;
-    }
+    const engine::SceneAssets* SharedAssets() const override { return &clips_; }
     const engine::TypeRegistry& Types() const override { return types_; }
     [[noreturn]] void Fail(const std::string& message) override {
         throw std::runtime_error(FieldPath() + ": " + message);
@@ -35,7 +33,7 @@ public:
 
 private:
     const engine::TypeRegistry& types_;
-    std::map<std::string, std::shared_ptr<engine::AudioClip>> clips_;
+    engine::SceneAssets clips_;
 };
 
 class AudioTypes : public testing_support::EngineFixture {

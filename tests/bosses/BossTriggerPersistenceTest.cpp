@@ -33,7 +33,6 @@ public:
     engine::GameObject* ObjectFor(const nlohmann::json&) override { return nullptr; }
     engine::Component* ComponentFor(const nlohmann::json&) override { return nullptr; }
     engine::TemplateRef TemplateFor(const nlohmann::json&) override { return nullptr; }
-    std::shared_ptr<const void> AssetFor(const std::string&, const nlohmann::json&) override { return nullptr; }
     const engine::TypeRegistry& Types() const override { return types_; }
     [[noreturn]] void Fail(const std::string& message) override { throw std::runtime_error(message); }
 

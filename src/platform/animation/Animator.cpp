@@ -8,6 +8,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace engine {
 namespace {
@@ -155,6 +156,9 @@ void Animator::Enter(int state) {
     s.time = 0;
     s.firedUpTo = -1;
     ++s.entries;
+    const std::string& sprite = s.controller->states[static_cast<std::size_t>(state)].sprite;
+    if (!sprite.empty())
+        if (auto* renderer = gameObject().GetComponent<SpriteRenderer>()) renderer->sprite = sprite;
 }
 
 int Animator::FindTransition() const {

@@ -23,6 +23,7 @@ struct AnimatorController {
         float length = 0;  // seconds
         bool loop = false;
         std::vector<Event> events;  // in order of time
+        std::string sprite;         // shown by the object's sprite renderer on entry; empty: unchanged
     };
     struct Condition {
         std::string parameter;  // a boolean

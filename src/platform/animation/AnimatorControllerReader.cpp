@@ -94,12 +94,13 @@ AnimatorController::Event ReadEvent(const json& v, const std::string& where) {
 }
 
 AnimatorController::State ReadState(const json& v, const std::string& where) {
-    ExpectObject(v, where, {"name", "length", "loop", "events"});
+    ExpectObject(v, where, {"name", "length", "loop", "events", "sprite"});
     AnimatorController::State s;
     s.name = ReadName(Required(v, where, "name"), Key(where, "name"));
     if (s.name == AnimatorControllerReader::kAnyState) Fail(Key(where, "name"), "'*' stands for any state");
     s.length = ReadSeconds(Required(v, where, "length"), Key(where, "length"));
     if (const json* loop = Optional(v, "loop")) s.loop = ReadBool(*loop, Key(where, "loop"));
+    if (const json* sprite = Optional(v, "sprite")) s.sprite = ReadName(*sprite, Key(where, "sprite"));
     if (const json* events = Optional(v, "events")) {
         const std::string key = Key(where, "events");
         if (!events->is_array()) Fail(key, "expected a list");

@@ -10,7 +10,8 @@
 //          {"time": 0.5, "function": "Alive"},   time within 0..length
 //          {"time": 0.5, "function": "PlayClip", "argument": "Boing"}
 //        ]},                                     argument: true/false, 3 (int), 3.0 (float), "text"
-//       {"name": "Idle", "length": 1, "loop": true},
+//       {"name": "Idle", "length": 1, "loop": true,
+//        "sprite": "PlayerIdle"},                optional: the sprite renderer shows it on entry
 //       {"name": "Run", "length": 0.6, "loop": true},
 //       {"name": "Dead", "length": 0}
 //     ],

@@ -52,6 +52,8 @@ std::string ObjectLabel(const json& target, const GameObject& go) {
 
 }  // namespace
 
+const AssetKinds::Kind* FieldContext::AssetKindOf(int assetType) const { return Types().AssetKinds().ByType(assetType); }
+
 namespace detail {
 
 float ReadFloat(const json& v, FieldContext& ctx) {

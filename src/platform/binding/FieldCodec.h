@@ -14,8 +14,8 @@
 //                         {"object": "id"} (its first component of the field's type) or null
 //   TemplateRef           {"template": "id"} or null
 //   LayerMask             a mask number, or a list of layers [0, 8, 9]
-//   AudioClipRef, PhysicsMaterialRef, AnimatorControllerRef
-//                         the shared asset's name, or null
+//   AssetRef<A>           the name of a shared asset of A's registered kind, or null
+//                         (AudioClipRef, PhysicsMaterialRef, AnimatorControllerRef, ...)
 //   Argument              null, true / false, 3 (int), 3.5 (float), "text"
 //   Callback              {"target": {"object": "id"}, "component": "Name" (optional),
 //                          "entry": "Name", "argument": value (optional)}
@@ -43,6 +43,7 @@
 #include "platform/core/Template.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsMaterial.h"
+#include "platform/scene/SceneAssets.h"
 #include "platform/ui/Callback.h"
 
 namespace engine {
@@ -168,31 +169,21 @@ struct FieldCodec<LayerMask> {
     static void Read(const nlohmann::json& v, FieldContext& ctx, LayerMask& out);
 };
 
+// A shared asset of a registered kind, by name (AssetKinds.h).
 template <class A>
-struct AssetCodec {
-    static void Read(const nlohmann::json& v, FieldContext& ctx, const char* kind, std::shared_ptr<const A>& out) {
-        out = std::static_pointer_cast<const A>(ctx.AssetFor(kind, v));
-    }
-};
-
-template <>
-struct FieldCodec<AudioClipRef> {
-    static void Read(const nlohmann::json& v, FieldContext& ctx, AudioClipRef& out) {
-        AssetCodec<AudioClip>::Read(v, ctx, "clip", out);
-    }
-};
-
-template <>
-struct FieldCodec<PhysicsMaterialRef> {
-    static void Read(const nlohmann::json& v, FieldContext& ctx, PhysicsMaterialRef& out) {
-        AssetCodec<PhysicsMaterial>::Read(v, ctx, "material", out);
-    }
-};
-
-template <>
-struct FieldCodec<AnimatorControllerRef> {
-    static void Read(const nlohmann::json& v, FieldContext& ctx, AnimatorControllerRef& out) {
-        AssetCodec<AnimatorController>::Read(v, ctx, "controller", out);
+struct FieldCodec<std::shared_ptr<const A>> {
+    static void Read(const nlohmann::json& v, FieldContext& ctx, std::shared_ptr<const A>& out) {
+        const AssetKinds::Kind* kind = ctx.AssetKindOf(TypeIdOf<A>());
+        if (!kind) ctx.Fail("no kind of shared asset is registered for this field");
+        if (v.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!v.is_string()) ctx.Fail("expected the name of a " + kind->word + " or null");
+        const std::string& name = v.get_ref<const std::string&>();
+        const SceneAssets* assets = ctx.SharedAssets();
+        out = assets ? assets->Get<A>(name) : nullptr;
+        if (!out) ctx.Fail("no " + kind->word + " is named \"" + name + "\" among the shared assets");
     }
 };
 

@@ -9,12 +9,14 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/binding/AssetKinds.h"
 #include "platform/core/Template.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
+class SceneAssets;
 class TypeRegistry;
 
 class FieldContext {
@@ -38,8 +40,10 @@ public:
     // The component a reference value names; nullptr as for ObjectFor.
     virtual Component* ComponentFor(const nlohmann::json& ref) = 0;
     virtual TemplateRef TemplateFor(const nlohmann::json& ref) = 0;
-    // A shared asset ("clip", "material", "controller") by name; nullptr for null.
-    virtual std::shared_ptr<const void> AssetFor(const std::string& kind, const nlohmann::json& ref) = 0;
+    // The scene set's shared assets; nullptr when it has none.
+    virtual const SceneAssets* SharedAssets() const { return nullptr; }
+    // The registered kind of shared asset of that type (TypeIdOf), or nullptr.
+    const AssetKinds::Kind* AssetKindOf(int assetType) const;
     virtual const TypeRegistry& Types() const = 0;
     // Throws the loader's error, naming the current file, object and field.
     [[noreturn]] virtual void Fail(const std::string& message) = 0;

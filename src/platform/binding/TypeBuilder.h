@@ -4,17 +4,24 @@
 //   void Player::Describe(TypeBuilder<Player>& t) {
 //       t.Field("moveSpeed", &Player::moveSpeed);
 //       t.Entry("Jump", &Player::Jump);
+//       t.Needs<Rigidbody>();                          // looked up and used without a test
+//       t.NeedsSet("target", &Bat::target);            // a reference the scene must set
 //   }
 //
 // Members and methods may come from a base class of T; an entry point's result
-// is dropped.
+// is dropped. Declare a need only where its absence would break the behaviour;
+// a part that the behaviour tests before use is no need.
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/binding/FieldCodec.h"
 #include "platform/binding/RecordBuilder.h"
 #include "platform/binding/TypeInfo.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeId.h"
 
 namespace engine {
 
@@ -97,7 +104,58 @@ public:
         return *this;
     }
 
+    // A component of type C on T's own object.
+    template <class C>
+    TypeBuilder& Needs() {
+        return Need<C>(NeedInfo::Where::OnObject,
+                       [](const Component& c) { return c.gameObject().GetComponent<C>() != nullptr; });
+    }
+    // On T's object or one of its parents (a GetComponentInParent lookup).
+    template <class C>
+    TypeBuilder& NeedsInParents() {
+        return Need<C>(NeedInfo::Where::InParents,
+                       [](const Component& c) { return c.gameObject().GetComponentInParent<C>() != nullptr; });
+    }
+    // On T's object or one of its children (a GetComponentInChildren lookup).
+    template <class C>
+    TypeBuilder& NeedsInChildren() {
+        return Need<C>(NeedInfo::Where::InChildren,
+                       [](const Component& c) { return InSwitchedOnTree<C>(c.gameObject()); });
+    }
+    // A field already listed (a reference, template or asset) that the scene must set.
+    template <class M, class C>
+        requires std::is_base_of_v<C, T> && requires(const M& m) { static_cast<bool>(m); }
+    TypeBuilder& NeedsSet(std::string name, M C::*member) {
+        if (!info_.FindField(name)) throw std::logic_error(info_.name + " needs " + name + ", which is no field of it");
+        NeedInfo n;
+        n.where = NeedInfo::Where::FieldSet;
+        n.field = std::move(name);
+        n.isMet = [member](const Component& c) { return static_cast<bool>(static_cast<const T&>(c).*member); };
+        info_.needs.push_back(std::move(n));
+        return *this;
+    }
+
 private:
+    template <class C, class F>
+    TypeBuilder& Need(NeedInfo::Where where, F&& isMet) {
+        static_assert(std::is_base_of_v<Component, C>, "a need names a component type");
+        NeedInfo n;
+        n.where = where;
+        n.typeIndex = TypeIdOf<C>();
+        n.typeName = ShortTypeName(typeid(C));
+        n.isMet = std::forward<F>(isMet);
+        info_.needs.push_back(std::move(n));
+        return *this;
+    }
+    // Children switched off in the scene are not found by the lookup once the object runs.
+    template <class C>
+    static bool InSwitchedOnTree(const GameObject& go) {
+        if (go.GetComponent<C>()) return true;
+        for (const GameObject* child : go.Children())
+            if (child->ActiveSelf() && InSwitchedOnTree<C>(*child)) return true;
+        return false;
+    }
+
     template <class F>
     TypeBuilder& Add(std::string name, EntryInfo::Takes takes, F&& call) {
         info_.entries.push_back({std::move(name), takes, std::forward<F>(call), {}});

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -33,6 +34,21 @@ struct EntryInfo {
     bool Accepts(const Argument& arg) const;
 };
 
+// Something a component of a type cannot work without: another component on its
+// object (or, where its lookup goes there, on a parent or a child), or a field
+// that the scene must set. The scene-set check refuses an object that lacks one.
+struct NeedInfo {
+    enum class Where { OnObject, InParents, InChildren, FieldSet };
+    Where where = Where::OnObject;
+    int typeIndex = -1;    // the component type needed (all but FieldSet)
+    std::string typeName;  // its C++ name, for types not registered by name (a base class)
+    std::string field;   // FieldSet: the field's name
+    std::function<bool(const Component&)> isMet;
+};
+
+// "Collider" for engine::Collider.
+std::string ShortTypeName(const std::type_info& type);
+
 // "nothing", "a bool", "an int", "a float", "a string", "an input action".
 const char* KindName(EntryInfo::Takes takes);
 const char* KindName(const Argument& arg);
@@ -43,6 +59,7 @@ struct TypeInfo {
     std::function<Component&(GameObject&)> add;
     std::vector<FieldInfo> fields;  // in declaration order
     std::vector<EntryInfo> entries;
+    std::vector<NeedInfo> needs;
 
     const FieldInfo* FindField(std::string_view n) const;
     const EntryInfo* FindEntry(std::string_view n) const;

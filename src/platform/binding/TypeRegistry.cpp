@@ -1,10 +1,17 @@
 #include "platform/binding/TypeRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
+#include "platform/scene/RegisterEngineTypes.h"
 
 namespace engine {
+
+TypeRegistry::TypeRegistry(Engine& engine) : engine_(engine) { RegisterEngineAssetKinds(assetKinds_); }
 
 const char* KindName(EntryInfo::Takes takes) {
     switch (takes) {
@@ -21,6 +28,15 @@ const char* KindName(EntryInfo::Takes takes) {
 const char* KindName(const Argument& arg) {
     static constexpr const char* kNames[] = {"nothing", "a bool", "an int", "a float", "a string"};
     return kNames[arg.index()];
+}
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    return name;
 }
 
 bool EntryInfo::Accepts(const Argument& arg) const {
@@ -64,12 +80,39 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::Types() const {
+    std::vector<const TypeInfo*> out;
+    // A type registered again keeps only its latest entry.
+    for (const auto& info : types_)
+        if (Find(info->name) == info.get()) out.push_back(info.get());
+    return out;
+}
+
 const TypeInfo* TypeRegistry::Of(const Component& c) const { return OfType(c.TypeIndex()); }
 
 const TypeInfo* TypeRegistry::OfType(int typeIndex) const {
     if (typeIndex < 0) return nullptr;
     const auto index = static_cast<std::size_t>(typeIndex);
     return index < byTypeIndex_.size() ? byTypeIndex_[index] : nullptr;
+}
+
+const NeedInfo* TypeRegistry::UnmetNeed(const Component& c) const {
+    const TypeInfo* info = Of(c);
+    if (!info) return nullptr;
+    for (const NeedInfo& need : info->needs)
+        if (!need.isMet(c)) return &need;
+    return nullptr;
+}
+
+std::string TypeRegistry::NeedText(const NeedInfo& need) const {
+    if (need.where == NeedInfo::Where::FieldSet) return need.field + " set";
+    const TypeInfo* type = OfType(need.typeIndex);
+    const std::string& name = type ? type->name : need.typeName;
+    const bool vowel = name.find_first_of("AEIOU") == 0;
+    std::string text = (vowel ? "an " : "a ") + name + " on its object";
+    if (need.where == NeedInfo::Where::InParents) text += " or a parent";
+    if (need.where == NeedInfo::Where::InChildren) text += " or a child";
+    return text;
 }
 
 bool TypeRegistry::Invoke(Component& target, std::string_view entry, const Argument& arg) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/binding/Argument.h"
+#include "platform/binding/AssetKinds.h"
 #include "platform/binding/InputContext.h"
 #include "platform/binding/TypeBuilder.h"
 #include "platform/binding/TypeInfo.h"
@@ -23,7 +24,8 @@ class Engine;
 
 class TypeRegistry final : public EngineSystem {
 public:
-    explicit TypeRegistry(Engine& engine) : engine_(engine) {}
+    // Starts with the engine's own asset kinds.
+    explicit TypeRegistry(Engine& engine);
 
     // Registers T under its name; T provides static void Describe(TypeBuilder<T>&).
     // Types without fields or entry points may leave Describe out. Registering T
@@ -32,9 +34,19 @@ public:
     TypeInfo& Register(std::string name);
 
     const TypeInfo* Find(std::string_view name) const;
+    // Every registered type, in the order of registration.
+    std::vector<const TypeInfo*> Types() const;
+    // The kinds of shared asset that scene sets may hold and fields may name.
+    engine::AssetKinds& AssetKinds() { return assetKinds_; }
+    const engine::AssetKinds& AssetKinds() const { return assetKinds_; }
     const TypeInfo* Of(const Component& c) const;
     // The type registered for a type index (TypeIdOf<T>()), if any.
     const TypeInfo* OfType(int typeIndex) const;
+
+    // The first need of the component's type that its object does not meet, or null.
+    const NeedInfo* UnmetNeed(const Component& c) const;
+    // "a Rigidbody on its object", "an Animator on its object or a child", "target set".
+    std::string NeedText(const NeedInfo& need) const;
 
     // Calls the named entry point on the component. Returns false (and writes a
     // warning line) when it has none by that name or the argument is of another kind.
@@ -52,6 +64,7 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::map<std::string, TypeInfo*, std::less<>> byName_;
     std::vector<TypeInfo*> byTypeIndex_;
+    engine::AssetKinds assetKinds_;
 };
 
 namespace detail {

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void Behaviour::StartSequence(Sequence sequence) { engine().StartSequence(*this, std::move(sequence)); }
+SequenceHandle Behaviour::StartSequence(Sequence sequence) {
+    return engine().StartSequence(*this, std::move(sequence));
+}
 
 }  // namespace engine

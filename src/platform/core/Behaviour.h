@@ -25,8 +25,9 @@ public:
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
 
-    // Runs the first step now; the rest as the engine resumes it. Ends with this behaviour.
-    void StartSequence(Sequence sequence);
+    // Runs the first step now; the rest as the engine resumes it. Ends with this
+    // behaviour, or when stopped through the handle.
+    SequenceHandle StartSequence(Sequence sequence);
 
     bool HasStarted() const { return started_; }
 

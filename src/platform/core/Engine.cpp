@@ -29,15 +29,17 @@ void CompactSlots(std::vector<T*>& list, std::size_t T::*slot) {
 Engine::Engine() : Engine(Settings{}) {}
 
 Engine::Engine(Settings settings)
-    : settings_(std::move(settings)), achievements_(std::make_unique<RecordingAchievements>()) {
+    : settings_(std::move(settings)),
+      achievements_(std::make_unique<RecordingAchievements>()),
+      sequences_([this](Handle owner, const char* what) {
+          if (auto* c = static_cast<Component*>(Object::Resolve(owner))) ReportHandlerError(*c, "sequence", what);
+      }) {
     previousCurrent_ = current;
     current = this;
 }
 
 Engine::~Engine() {
-    for (RunningSequence& s : sequences_)
-        if (s.coroutine) s.coroutine.destroy();
-    sequences_.clear();
+    sequences_.Clear();
     // Objects go before systems: components may unregister from their system.
     objects_.clear();
     systemsByType_.clear();
@@ -65,12 +67,13 @@ void Engine::Step(float realDeltaTime) {
     deltaTime_ = scaled;
 
     RunStarts();                           // 1
-    RunFixedSteps(scaled);                 // 2
+    DeliverInput();                        // 2
+    RunFixedSteps(scaled);                 // 3
     deltaTime_ = scaled;
-    RunUpdates();                          // 3
-    ResumeSequences();                     // 4
-    AdvanceSystems();                      // 5
-    FlushDestroyed();                      // 6
+    RunUpdates();                          // 4
+    ResumeSequences();                     // 5
+    AdvanceSystems();                      // 6
+    FlushDestroyed();                      // 7
     if (pendingLoad_) CarryOutSceneLoad();
     CompactLists();
     current = outer;
@@ -94,6 +97,22 @@ void Engine::RunStarts() {
         b->started_ = true;
         Guarded(*b, "Start", [&] { b->Start(); });
     }
+}
+
+void Engine::QueueInput(std::function<void()> deliver) { input_.push_back(std::move(deliver)); }
+
+void Engine::DeliverInput() {
+    if (input_.empty()) return;
+    // Both lists keep their capacity from frame to frame.
+    inputBeingDelivered_.swap(input_);
+    for (auto& deliver : inputBeingDelivered_) {
+        try {
+            deliver();
+        } catch (const std::exception& e) {
+            log_.Write(Log::Level::Error, std::string("Exception in input: ") + e.what());
+        }
+    }
+    inputBeingDelivered_.clear();
 }
 
 void Engine::RunFixedSteps(float scaledDelta) {
@@ -121,67 +140,11 @@ void Engine::RunUpdates() {
     }
 }
 
-bool Engine::ReadyToResume(const Wait& w) const {
-    if (frame_ <= w.frame) return false;
-    switch (w.kind) {
-        case Wait::Kind::None:
-        case Wait::Kind::NextFrame: return true;
-        case Wait::Kind::ScaledSeconds: return scaledTime_ + kTimeTolerance >= w.until;
-        case Wait::Kind::RealSeconds: return realTime_ + kTimeTolerance >= w.until;
-        case Wait::Kind::Operation: return w.operation.IsDone();
-    }
-    return true;
+SequenceHandle Engine::StartSequence(Behaviour& owner, Sequence sequence) {
+    return SequenceHandle(sequences_.Start(owner.GetHandle(), std::move(sequence)));
 }
 
-void Engine::StartSequence(Behaviour& owner, Sequence sequence) {
-    Sequence::Handle h = sequence.Release();
-    if (!h) return;
-    sequences_.push_back({h, owner.GetHandle()});
-    const std::size_t index = sequences_.size() - 1;
-    h.resume();
-    if (h.done()) {
-        if (h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& e) {
-                ReportHandlerError(owner, "sequence", e.what());
-            }
-        }
-        h.destroy();
-        sequences_[index].coroutine = {};
-        sequencesFinished_ = true;
-    }
-}
-
-void Engine::ResumeSequences() {
-    for (std::size_t i = 0, n = sequences_.size(); i < n; ++i) {
-        Sequence::Handle h = sequences_[i].coroutine;
-        if (!h || !ReadyToResume(h.promise().wait)) continue;
-        h.resume();
-        if (!h.done()) continue;
-        if (h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& e) {
-                if (auto* owner = static_cast<Component*>(Object::Resolve(sequences_[i].owner)))
-                    ReportHandlerError(*owner, "sequence", e.what());
-            }
-        }
-        h.destroy();
-        sequences_[i].coroutine = {};
-        sequencesFinished_ = true;
-    }
-}
-
-void Engine::KillSequencesOf(Handle owner) {
-    for (RunningSequence& s : sequences_) {
-        if (s.coroutine && s.owner == owner) {
-            s.coroutine.destroy();
-            s.coroutine = {};
-            sequencesFinished_ = true;
-        }
-    }
-}
+void Engine::ResumeSequences() { sequences_.ResumeAll({frame_, scaledTime_, realTime_}); }
 
 void Engine::AdvanceSystems() {
     ForEachSystem([this](EngineSystem& s) { s.Advance(deltaTime_, unscaledDeltaTime_); });
@@ -316,7 +279,7 @@ void Engine::DestroyComponentNow(Component& c) {
         if (c.IsActiveAndEnabled()) Guarded(c, "OnDisable", [&] { c.OnDisable(); });
         Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
-    KillSequencesOf(c.GetHandle());
+    sequences_.KillOwnedBy(c.GetHandle());
     const auto type = static_cast<std::size_t>(c.typeIndex_);
     byType_[type][c.typeSlot_] = nullptr;
     dirtyTypes_.push_back(static_cast<int>(type));
@@ -362,10 +325,7 @@ void Engine::CompactLists() {
         for (int type : dirtyTypes_) CompactSlots<Component>(byType_[static_cast<std::size_t>(type)], &Component::typeSlot_);
         dirtyTypes_.clear();
     }
-    if (sequencesFinished_) {
-        std::erase_if(sequences_, [](const RunningSequence& s) { return !s.coroutine; });
-        sequencesFinished_ = false;
-    }
+    sequences_.Compact();
 }
 
 // ---------------------------------------------------------------- scenes

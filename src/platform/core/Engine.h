@@ -3,13 +3,16 @@
 //
 // One frame (Step), in this order:
 //  1. Start handlers of behaviours that have not started yet.
-//  2. Fixed steps: scaled time accumulates; for each whole physics step (at most
+//  2. Input queued since the last frame (touches on widgets, input actions, scripted
+//     calls), in the order it came: no input handler sees a behaviour that has not
+//     started, even on the first frame of a freshly loaded scene.
+//  3. Fixed steps: scaled time accumulates; for each whole physics step (at most
 //     maxFixedStepsPerFrame): fixed-step handlers, then each system's FixedStep
 //     (the physics step and its contact handlers). Delta time reads as the step length.
-//  3. Per-frame handlers, in creation order.
-//  4. Timed sequences resume (next frame, scaled seconds, real seconds, operation done).
-//  5. Systems advance (animations fire their events, audio clips play on).
-//  6. End of frame: requested destructions take effect, then a requested scene
+//  4. Per-frame handlers, in creation order.
+//  5. Timed sequences resume (next frame, scaled seconds, real seconds, operation done).
+//  6. Systems advance (animations fire their events, audio clips play on).
+//  7. End of frame: requested destructions take effect, then a requested scene
 //     load replaces every object that does not survive loads.
 #include <cstdint>
 #include <functional>
@@ -27,6 +30,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Sequence.h"
+#include "platform/core/SequenceScheduler.h"
 #include "platform/core/Template.h"
 #include "platform/core/TypeId.h"
 #include "platform/services/Achievements.h"
@@ -40,6 +44,8 @@ public:
         int maxFixedStepsPerFrame = 8;
         std::string persistentDataPath = ".";
         std::string systemLanguage = "English";
+        // Seed of the engine's random numbers; fixed, so runs repeat unless told otherwise.
+        std::uint32_t randomSeed = 1;
     };
     using SceneFactory = std::function<void(Engine&)>;
 
@@ -56,6 +62,9 @@ public:
     // ---- frame ----
     void Step(float realDeltaTime);
     void RunFrames(int count, float realDeltaTime);
+    // Delivers input at step 2 of the next frame; input queued while it is being
+    // delivered waits for the frame after.
+    void QueueInput(std::function<void()> deliver);
     unsigned long FrameCount() const { return frame_; }
 
     // ---- time ----
@@ -114,6 +123,7 @@ public:
     const std::string& PersistentDataPath() const { return settings_.persistentDataPath; }
     void SetPersistentDataPath(std::string path) { settings_.persistentDataPath = std::move(path); }
     const std::string& SystemLanguage() const { return settings_.systemLanguage; }
+    std::uint32_t RandomSeed() const { return settings_.randomSeed; }
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
     void RequestQuit() { quitRequested_ = true; }
@@ -128,7 +138,10 @@ public:
     S& System();
 
     // ---- used by components and behaviours ----
-    void StartSequence(Behaviour& owner, Sequence sequence);
+    SequenceHandle StartSequence(Behaviour& owner, Sequence sequence);
+    bool IsSequenceRunning(std::uint64_t id) const { return sequences_.IsRunning(id); }
+    void StopSequence(std::uint64_t id) { sequences_.Stop(id); }
+    std::size_t RunningSequenceCount() const { return sequences_.RunningCount(); }
     // Runs a handler, turning an escaping exception into an error line.
     template <class F>
     void Guarded(const Component& where, const char* handler, F&& f);
@@ -137,17 +150,13 @@ private:
     friend class GameObject;
     friend class Component;
 
-    struct RunningSequence {
-        Sequence::Handle coroutine;
-        Handle owner;
-    };
-
     void OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate);
     void AwakeComponent(Component& c);
     void OnActivated(GameObject& object);
     void OnDeactivated(GameObject& object);
     void NotifyEnabledChanged(Component& c, bool nowActive);
     void RunStarts();
+    void DeliverInput();
     void RunFixedSteps(float scaledDelta);
     void RunUpdates();
     void ResumeSequences();
@@ -157,8 +166,6 @@ private:
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
-    void KillSequencesOf(Handle owner);
-    bool ReadyToResume(const Wait& w) const;
     void CarryOutSceneLoad();
     void CompactLists();
     void ReportHandlerError(const Component& where, const char* handler, const char* what);
@@ -180,8 +187,9 @@ private:
     std::vector<Handle> pendingStart_;
     std::vector<Handle> pendingAwake_;
     std::vector<Handle> destroyQueue_;
-    std::vector<RunningSequence> sequences_;
-    bool sequencesFinished_ = false;
+    std::vector<std::function<void()>> input_;
+    std::vector<std::function<void()>> inputBeingDelivered_;
+    SequenceScheduler sequences_;
     int creationDepth_ = 0;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;

@@ -49,5 +49,6 @@ inline float SignedAngle(Vec2 from, Vec2 to) {
 
 // Positions count as equal when their squared distance is below 1e-10.
 inline bool Approximately(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 9.9999994e-11f; }
+inline bool Approximately(Vec2 a, Vec2 b) { return (a - b).SqrLength() < 9.9999994e-11f; }
 
 }  // namespace engine

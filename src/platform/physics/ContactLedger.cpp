@@ -83,6 +83,31 @@ void ContactLedger::BeginContact(b2Contact* contact) {
     events_.push_back({p, pair.generation, Kind::Enter});
 }
 
+std::uint32_t ContactLedger::BeginOverlap(int a, int b) {
+    const std::uint32_t p = NewPair();
+    Pair& pair = pairs_[p];
+    pair.a = a;
+    pair.b = b;
+    pair.genA = backend_.ColliderAt(a).generation;
+    pair.genB = backend_.ColliderAt(b).generation;
+    pair.contact = nullptr;
+    pair.bodyA = backend_.RigidbodyHandleOf(a);
+    pair.bodyB = backend_.RigidbodyHandleOf(b);
+    pair.beganStep = step_;
+    pair.trigger = true;
+    pair.touching = true;
+    pair.inUse = true;
+    Link(p);
+    events_.push_back({p, pair.generation, Kind::Enter});
+    return p;
+}
+
+void ContactLedger::EndOverlap(std::uint32_t p, std::uint32_t generation) {
+    if (!IsLive(p, generation)) return;
+    Deactivate(p);
+    events_.push_back({p, generation, Kind::Exit});
+}
+
 void ContactLedger::EndContact(b2Contact* contact) {
     const int a = PhysicsBackend::SlotOf(*contact->GetFixtureA());
     const int b = PhysicsBackend::SlotOf(*contact->GetFixtureB());

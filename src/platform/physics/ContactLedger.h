@@ -30,6 +30,14 @@ public:
     void Dispatch(unsigned long step);
     // Hands out every queued event now (re-entrant: a nested call continues the same queue).
     void Flush();
+    // Trigger overlaps that Box2D makes no contact for (a kinematic body against a
+    // static or kinematic one): the backend finds them and reports them here.
+    std::uint32_t BeginOverlap(int a, int b);
+    void EndOverlap(std::uint32_t pair, std::uint32_t generation);
+    bool IsLive(std::uint32_t pair, std::uint32_t generation) const {
+        return pairs_[pair].inUse && pairs_[pair].generation == generation && pairs_[pair].touching;
+    }
+    std::uint32_t GenerationOf(std::uint32_t pair) const { return pairs_[pair].generation; }
     // Forgets the collider's touching pairs without telling anyone (engine teardown);
     // its queued events are skipped at delivery, the collider being gone.
     void Drop(int colliderSlot);

@@ -1,14 +1,26 @@
 #include "platform/scene/RegisterEngineTypes.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorControllerReader.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/localization/LocalizedText.h"
+#include "platform/particles/ParticleEffect.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/shake/CameraShakeSource.h"
+#include "platform/timeline/TimelinePlayer.h"
+#include "platform/render/ColorCodec.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Tilemap.h"
+#include "platform/render/TilemapRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -34,7 +46,36 @@ void ReadBodyType(Component& c, const nlohmann::json& v, FieldContext& ctx) {
     static_cast<Rigidbody&>(c).SetBodyType(type);
 }
 
+AudioClip ReadClip(const AssetEntry& entry) {
+    entry.AllowOnly({"length"});
+    return {entry.Name(), entry.Amount("length", AudioClip{}.length)};
+}
+
+PhysicsMaterial ReadMaterial(const AssetEntry& entry) {
+    entry.AllowOnly({"friction", "bounciness"});
+    const PhysicsMaterial defaults;
+    return {entry.Name(), entry.Amount("friction", defaults.friction), entry.Amount("bounciness", defaults.bounciness)};
+}
+
+AnimatorController ReadController(const AssetEntry& entry) {
+    nlohmann::json body = entry.Value();
+    body.erase("name");
+    try {
+        return AnimatorControllerReader::Read(body);
+    } catch (const std::invalid_argument& e) {
+        entry.Fail("", e.what());
+    }
+}
+
+
 }  // namespace
+
+void RegisterEngineAssetKinds(AssetKinds& kinds) {
+    kinds.Add<AudioClip>("clips", "clip", &ReadClip);
+    kinds.Add<PhysicsMaterial>("materials", "material", &ReadMaterial);
+    kinds.Add<AnimatorController>("controllers", "controller", &ReadController);
+    kinds.Add<Timeline>("timelines", "timeline", &Timeline::Read);
+}
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     {
@@ -80,6 +121,34 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Field("key", &LocalizedText::key)
         .Field("label", &LocalizedText::label);
     registry.Register<PlayerInput>("PlayerInput");
+    TypeBuilder<TimelinePlayer>(registry.Register<TimelinePlayer>("TimelinePlayer"))
+        .Field("timeline", &TimelinePlayer::timeline)
+        .Field("bindings", &TimelinePlayer::bindings)
+        .Field("playOnAwake", &TimelinePlayer::playOnAwake)
+        .Entry("Play", &TimelinePlayer::Play)
+        .Entry("Pause", &TimelinePlayer::Pause)
+        .Entry("Stop", &TimelinePlayer::Stop);
+    TypeBuilder<CameraShakeSource>(registry.Register<CameraShakeSource>("CameraShakeSource"))
+        .Field("defaultVelocity", &CameraShakeSource::defaultVelocity);
+    TypeBuilder<ParticleEffect>(registry.Register<ParticleEffect>("ParticleEffect"))
+        .Field("playOnAwake", &ParticleEffect::playOnAwake)
+        .Entry("Play", &ParticleEffect::Play)
+        .Entry("Stop", &ParticleEffect::Stop);
+    TypeBuilder<SpriteRenderer>(registry.Register<SpriteRenderer>("SpriteRenderer"))
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("size", &SpriteRenderer::size)
+        .Field("color", &SpriteRenderer::color)
+        .Property("shown", &SpriteRenderer::SetShown)
+        .Property("material", &SpriteRenderer::SetSharedMaterialName);
+    TypeBuilder<SpriteMask>(registry.Register<SpriteMask>("SpriteMask")).Field("sprite", &SpriteMask::sprite);
+    TypeBuilder<Tilemap>(registry.Register<Tilemap>("Tilemap")).Field("color", &Tilemap::color);
+    TypeBuilder<TilemapRenderer>(registry.Register<TilemapRenderer>("TilemapRenderer"))
+        .Property("shown", &TilemapRenderer::SetShown)
+        .Property("material", &TilemapRenderer::SetSharedMaterialName);
+    registry.Register<Camera>("Camera");
+    TypeBuilder<CameraFollow>(registry.Register<CameraFollow>("CameraFollow"))
+        .Field("target", &CameraFollow::target)
+        .Field("offset", &CameraFollow::offset);
 }
 
 }  // namespace engine

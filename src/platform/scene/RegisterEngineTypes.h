@@ -11,13 +11,19 @@
 //   Button       interactable, onClick, onPress, onRelease (lists of callbacks)
 //   Toggle       interactable, isOn (set without running its callbacks), onValueChanged
 //   LocalizedText  key, label (the Text to fill; default the one on its object)
+//   TimelinePlayer     timeline (a timeline's name), bindings ([{"track", "object"}]), playOnAwake
+//   CameraShakeSource  defaultVelocity          ParticleEffect   playOnAwake
 //
 // Every component also takes "enabled" beside its "type" in the scene file.
 
 namespace engine {
 
+class AssetKinds;
 class TypeRegistry;
 
 void RegisterEngineTypes(TypeRegistry& registry);
+// The engine's asset kinds (clips, materials, controllers, ...); every type registry
+// starts with them.
+void RegisterEngineAssetKinds(AssetKinds& kinds);
 
 }  // namespace engine

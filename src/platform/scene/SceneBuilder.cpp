@@ -64,6 +64,7 @@ void SceneBuilder::Check(const TypeRegistry& types, const std::shared_ptr<const 
     scratch.BeginCreationGroup();
     SceneBuilder builder(types, model, assets);
     builder.Build(scratch);
+    builder.CheckNeeds();
     builder.BuildEveryTemplate(scratch);
 }
 
@@ -71,6 +72,15 @@ void SceneBuilder::Finish() {
     ApplyTransforms();
     ReadFields();
     ApplyActiveFlags();
+}
+
+void SceneBuilder::CheckNeeds() {
+    for (const auto& m : madeComponents_) {
+        const NeedInfo* need = types_.UnmetNeed(*m.component);
+        if (!need) continue;
+        currentObject_ = m.owner->label;
+        Fail(m.type->name + " needs " + types_.NeedText(*need));
+    }
 }
 
 template <class F>
@@ -110,6 +120,7 @@ void SceneBuilder::BuildEveryTemplate(Engine& engine) {
         GameObject& root = engine.CreateObject(model_->templates[i].name);
         SceneBuilder copy(types_, model_, assets_);
         copy.BuildTemplate(root, static_cast<int>(i), scene_);
+        copy.CheckNeeds();
     }
 }
 
@@ -282,15 +293,6 @@ TemplateRef SceneBuilder::TemplateFor(const json& ref) {
     if (id.kind != SceneModel::Id::Kind::Template)
         Fail(Quoted(ref["template"].get<std::string>()) + " is not a template (it is " + id.label + ")");
     return MakeTemplate(id.owner);
-}
-
-std::shared_ptr<const void> SceneBuilder::AssetFor(const std::string& kind, const json& ref) {
-    if (ref.is_null()) return nullptr;
-    if (!ref.is_string()) Fail("expected the name of a " + kind + " or null");
-    const std::string& name = ref.get_ref<const std::string&>();
-    std::shared_ptr<const void> asset = assets_ ? assets_->Find(kind, name) : nullptr;
-    if (!asset) Fail("no " + kind + " is named " + Quoted(name) + " among the shared assets");
-    return asset;
 }
 
 void SceneBuilder::Fail(const std::string& message) {

@@ -68,6 +68,8 @@ private:
     void BuildTemplate(GameObject& root, int index, std::shared_ptr<const Handles> scene);
     GameObject& Make(Engine& engine, const SceneModel::Object& desc, GameObject* parent, GameObject* given);
     void Finish();
+    // Refuses the first component whose object lacks what its type needs.
+    void CheckNeeds();
     template <class F>
     void Guarded(F&& build);
     void ApplyTransforms();
@@ -83,7 +85,7 @@ private:
     GameObject* ObjectFor(const nlohmann::json& ref) override;
     Component* ComponentFor(const nlohmann::json& ref) override;
     TemplateRef TemplateFor(const nlohmann::json& ref) override;
-    std::shared_ptr<const void> AssetFor(const std::string& kind, const nlohmann::json& ref) override;
+    const SceneAssets* SharedAssets() const override { return assets_.get(); }
     const TypeRegistry& Types() const override { return types_; }
     [[noreturn]] void Fail(const std::string& message) override;
 

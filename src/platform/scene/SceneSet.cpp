@@ -71,7 +71,8 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
     auto assets = std::make_shared<SceneAssets>();
     if (hasAssets) {
         const std::string file = label(kAssetsFile);
-        *assets = SceneAssets::Read(SceneReader::Parse(ReadInside(root, kAssetsFile, file, budget), file), file);
+        *assets = SceneAssets::Read(SceneReader::Parse(ReadInside(root, kAssetsFile, file, budget), file), file,
+                                    types.AssetKinds());
     }
     set.assets_ = assets;
 

@@ -28,9 +28,9 @@ struct CodecError {
 class FakeScene final : public FieldContext {
 public:
     explicit FakeScene(const TypeRegistry& types) : types_(types) {
-        assets["clip:Jump"] = std::make_shared<const AudioClip>(AudioClip{"Jump", 0.5f});
-        assets["material:Ice"] = std::make_shared<const PhysicsMaterial>(PhysicsMaterial{"Ice", 0, 0});
-        assets["controller:Door"] = std::make_shared<const AnimatorController>();
+        assets.Add("Jump", AudioClip{"Jump", 0.5f});
+        assets.Add("Ice", PhysicsMaterial{"Ice", 0, 0});
+        assets.Add("Door", AnimatorController{});
     }
     GameObject* ObjectFor(const json& ref) override {
         if (ref.is_null()) return nullptr;
@@ -45,18 +45,13 @@ public:
         return it->second;
     }
     TemplateRef TemplateFor(const json&) override { return nullptr; }
-    std::shared_ptr<const void> AssetFor(const std::string& kind, const json& ref) override {
-        if (ref.is_null()) return nullptr;
-        auto it = assets.find(kind + ":" + ref.get<std::string>());
-        if (it == assets.end()) Fail("no such " + kind);
-        return it->second;
-    }
+    const SceneAssets* SharedAssets() const override { return &assets; }
     const TypeRegistry& Types() const override { return types_; }
     [[noreturn]] void Fail(const std::string& message) override { throw CodecError{FieldPath(), message}; }
 
     std::map<std::string, GameObject*> objects;
     std::map<std::string, Component*> components;
-    std::map<std::string, std::shared_ptr<const void>> assets;
+    SceneAssets assets;
 
 private:
     const TypeRegistry& types_;
@@ -236,7 +231,9 @@ TEST_F(FieldCodecTest, RefusesValuesOfTheWrongKindOrOutOfRange) {
         {"mask", "[1, -1]", "mask[1]", "a layer is a number from 0 to 31"},
         {"mask", "-1", "mask", "whole number out of range"},
         {"mask", "\"Ground\"", "mask", "expected a mask number or a list of layers 0 to 31"},
-        {"clip", "\"Jumps\"", "clip", "no such clip"},
+        {"clip", "\"Jumps\"", "clip", "no clip is named \"Jumps\" among the shared assets"},
+        {"clip", "\"Ice\"", "clip", "no clip is named \"Ice\" among the shared assets"},
+        {"clip", "3", "clip", "expected the name of a clip or null"},
         {"arg", "[1]", "arg", "expected null, true, false, a number or a string"},
         {"steps", R"({"name": "a"})", "steps", "expected a list"},
         {"steps", R"([{"name": "a"}, {"nmae": "b"}])", "steps[1].nmae", "no such field"},

@@ -37,12 +37,12 @@ protected:
         RegisterEngineTypes(engine().System<TypeRegistry>());
         RegisterProbes(engine());
         auto shared = std::make_shared<SceneAssets>();
-        shared->AddClip({"Boing", 0.3f});
-        shared->AddMaterial({"Ice", 0.0f, 0.2f});
+        shared->Add("Boing", AudioClip{"Boing", 0.3f});
+        shared->Add("Ice", PhysicsMaterial{"Ice", 0.0f, 0.2f});
         AnimatorController door;
-        door.states.push_back({"Shut", 1.0f, false, {}});
+        door.states.push_back({"Shut", 1.0f, false, {}, {}});
         door.defaultState = "Shut";
-        shared->AddController("Door", door);
+        shared->Add("Door", door);
         assets = shared;
     }
     void Build(const std::string& text) { SceneBuilder::BuildNow(engine(), json::parse(text), "ui.scene.json", assets); }
@@ -95,9 +95,9 @@ TEST_F(RegisterEngineTypesTest, ScenesSetTheEngineComponentsValues) {
         if (auto* b = dynamic_cast<BoxCollider*>(c.get())) ++colliders, enabled += b->IsEnabled();
     EXPECT_EQ(colliders, 2);
     EXPECT_EQ(enabled, 1);
-    EXPECT_EQ(On<Animator>("crate").Controller(), assets->Controller("Door"));
+    EXPECT_EQ(On<Animator>("crate").Controller(), assets->Get<AnimatorController>("Door"));
     auto& source = On<AudioSource>("crate");
-    EXPECT_EQ(source.clip, assets->Clip("Boing"));
+    EXPECT_EQ(source.clip, assets->Get<AudioClip>("Boing"));
     EXPECT_EQ(source.Volume(), 1.0f);  // held within 0..1
     EXPECT_EQ(source.pitch, 0.8f);
     EXPECT_TRUE(source.loop);

@@ -96,9 +96,9 @@ TEST_F(SceneSetTest, RegistersEverySceneOfTheFolderByItsBuildIndexWithoutRunning
 
     SceneSet set = SceneSet::Read(folder, engine().System<TypeRegistry>());
     EXPECT_EQ(set.BuildIndices(), (std::vector<int>{0, 4}));
-    EXPECT_EQ(set.Assets().Material("Ice")->bounciness, 0.5f);
-    EXPECT_EQ(set.Assets().Clip("Theme")->length, 1.0f);
-    EXPECT_NE(set.Assets().Controller("Door"), nullptr);
+    EXPECT_EQ(set.Assets().Get<PhysicsMaterial>("Ice")->bounciness, 0.5f);
+    EXPECT_EQ(set.Assets().Get<AudioClip>("Theme")->length, 1.0f);
+    EXPECT_NE(set.Assets().Get<AnimatorController>("Door"), nullptr);
 }
 
 struct BadSet {
