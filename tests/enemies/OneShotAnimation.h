@@ -12,8 +12,8 @@ namespace enemies_testing {
 inline engine::AnimatorControllerRef OneShotAnimation(const std::string& trigger, float length,
                                                       const std::string& entry) {
     auto c = std::make_shared<engine::AnimatorController>();
-    c->states.push_back({"Idle", 1.0f, true, {}});
-    c->states.push_back({"OneShot", length, false, {{length, entry, {}}}});
+    c->states.push_back({"Idle", 1.0f, true, {}, {}});
+    c->states.push_back({"OneShot", length, false, {{length, entry, {}}}, {}});
     c->defaultState = "Idle";
     c->transitions.push_back({"Idle", "OneShot", trigger, {}, false});
     c->transitions.push_back({"OneShot", "Idle", "", {}, true});
