@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "physics/SideBySide.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -31,7 +32,7 @@ struct Patroller : engine::Behaviour {
     int contacts = 0;
     void Start() override { body = gameObject().GetComponent<engine::Rigidbody>(); }
     void Update() override {
-        const float vx = (frames++ / 120) % 2 ? -kSpeed : kSpeed;
+        const float vx = (frames++ / kStepsPerLeg) % 2 ? -kSpeed : kSpeed;
         body->SetVelocity({vx, body->Velocity().y});
     }
     void OnCollisionStay(const engine::Collision&) override { ++contacts; }
@@ -58,25 +59,17 @@ void BuildScene(engine::Engine& e, int n) {
     }
 }
 
+// A frame as long as one physics step, so that it holds exactly the one step that
+// bare Box2D takes below.
 void BM_EngineFrame(benchmark::State& state) {
-    engine::Engine e;
-    const int n = static_cast<int>(state.range(0));
-    BuildScene(e, n);
-    e.RunFrames(10, kFrame);
-    for (auto _ : state) e.Step(kFrame);
-    state.counters["bodies"] = n;
-}
-BENCHMARK(BM_EngineFrame)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
-
-// A frame as long as one physics step: exactly one step per frame, for the ratio to bare Box2D.
-void BM_EngineOneStepFrame(benchmark::State& state) {
     engine::Engine e;
     const int n = static_cast<int>(state.range(0));
     BuildScene(e, n);
     e.RunFrames(10, e.FixedDeltaTime());
     for (auto _ : state) e.Step(e.FixedDeltaTime());
+    state.counters["bodies"] = n;
 }
-BENCHMARK(BM_EngineOneStepFrame)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 struct CountingListener : b2ContactListener {
     int events = 0;
@@ -84,50 +77,70 @@ struct CountingListener : b2ContactListener {
     void EndContact(b2Contact*) override { ++events; }
 };
 
-void BM_Box2DStep(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    b2World world(b2Vec2(0, -9.81f));
-    world.SetAllowSleeping(false);
-    CountingListener listener;
-    world.SetContactListener(&listener);
-    b2BodyDef groundDef;
-    groundDef.position.Set(GroundWidth(n) / 2 - 20, -0.5f);
-    b2PolygonShape groundShape;
-    groundShape.SetAsBox(GroundWidth(n) / 2, 0.5f);
-    world.CreateBody(&groundDef)->CreateFixture(&groundShape, 0);
-    std::vector<b2Body*> boxes;
-    b2PolygonShape box;
-    box.SetAsBox(0.5f, 0.5f);
-    for (int i = 0; i < n; ++i) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.fixedRotation = true;
-        def.position.Set(i * kSpacing, 0.5f);
-        b2Body* body = world.CreateBody(&def);
-        b2FixtureDef fd;
-        fd.shape = &box;
-        fd.density = 1;
-        fd.friction = 0.4f;
-        body->CreateFixture(&fd);
-        boxes.push_back(body);
-        if (i % kBoxesPerTrigger == 0) {
-            b2BodyDef zoneDef;
-            zoneDef.position.Set(i * kSpacing + 1, 0.5f);
-            b2FixtureDef zd;
-            zd.shape = &box;
-            zd.isSensor = true;
-            world.CreateBody(&zoneDef)->CreateFixture(&zd);
+// The same bodies in bare Box2D, patrolling the same way.
+struct BareScene {
+    explicit BareScene(int n) : world(b2Vec2(0, -9.81f)) {
+        world.SetAllowSleeping(false);
+        world.SetContactListener(&listener);
+        b2BodyDef groundDef;
+        groundDef.position.Set(GroundWidth(n) / 2 - 20, -0.5f);
+        b2PolygonShape groundShape;
+        groundShape.SetAsBox(GroundWidth(n) / 2, 0.5f);
+        world.CreateBody(&groundDef)->CreateFixture(&groundShape, 0);
+        b2PolygonShape box;
+        box.SetAsBox(0.5f, 0.5f);
+        for (int i = 0; i < n; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.fixedRotation = true;
+            def.position.Set(i * kSpacing, 0.5f);
+            b2Body* body = world.CreateBody(&def);
+            b2FixtureDef fd;
+            fd.shape = &box;
+            fd.density = 1;
+            fd.friction = 0.4f;
+            body->CreateFixture(&fd);
+            boxes.push_back(body);
+            if (i % kBoxesPerTrigger == 0) {
+                b2BodyDef zoneDef;
+                zoneDef.position.Set(i * kSpacing + 1, 0.5f);
+                b2FixtureDef zd;
+                zd.shape = &box;
+                zd.isSensor = true;
+                world.CreateBody(&zoneDef)->CreateFixture(&zd);
+            }
         }
+        for (int i = 0; i < 10; ++i) Step();
     }
-    int step = 0;
-    for (auto _ : state) {
-        const float vx = (step++ / kStepsPerLeg) % 2 ? -kSpeed : kSpeed;
+    void Step() {
+        const float vx = (steps++ / kStepsPerLeg) % 2 ? -kSpeed : kSpeed;
         for (b2Body* b : boxes) b->SetLinearVelocity({vx, b->GetLinearVelocity().y});
         world.Step(0.02f, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
     }
-    benchmark::DoNotOptimize(listener.events);
+
+    CountingListener listener;
+    b2World world;
+    std::vector<b2Body*> boxes;
+    int steps = 0;
+};
+
+void BM_Box2DStep(benchmark::State& state) {
+    BareScene bare(static_cast<int>(state.range(0)));
+    for (auto _ : state) bare.Step();
+    benchmark::DoNotOptimize(bare.listener.events);
 }
 BENCHMARK(BM_Box2DStep)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The two above interleaved: a_us is the engine's frame, b_us bare Box2D's step.
+void BM_EngineFrameVsBox2DStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    engine::Engine e;
+    BuildScene(e, n);
+    e.RunFrames(10, e.FixedDeltaTime());
+    BareScene bare(n);
+    bench::SideBySide(state, n < 1000 ? 10 : 1, [&] { e.Step(e.FixedDeltaTime()); }, [&] { bare.Step(); });
+}
+BENCHMARK(BM_EngineFrameVsBox2DStep)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // Casts in the 500-box scene.
 class CastScene {

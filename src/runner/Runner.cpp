@@ -6,6 +6,12 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/particles/ParticleEffect.h"
+#include "platform/particles/ParticleEffects.h"
+#include "platform/shake/CameraShakeSource.h"
+#include "platform/shake/CameraShakeSystem.h"
+#include "platform/timeline/TimelinePlayer.h"
+#include "platform/timeline/TimelineSystem.h"
 #include "platform/services/RecordingAchievements.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/ui/Button.h"
@@ -33,6 +39,21 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out)
         const std::string clip = source.clip ? source.clip->name : "(no clip)";
         out_ << '[' << frame_ << "] audio: " << engine::AudioSystem::EventName(event) << ' ' << clip << " on '"
              << source.gameObject().name << "'\n";
+    });
+    engine_.System<engine::TimelineSystem>().SetListener([this](const engine::TimelinePlayer& player, auto event) {
+        const std::string name = player.timeline ? player.timeline->name : "(no timeline)";
+        out_ << '[' << frame_ << "] timeline: " << engine::TimelineSystem::EventName(event) << ' ' << name << " on '"
+             << player.gameObject().name << "'\n";
+    });
+    engine_.System<engine::CameraShakeSystem>().SetListener(
+        [this](const engine::CameraShakeSource& source, const engine::CameraShakeSystem::Impulse& impulse) {
+            out_ << '[' << frame_ << "] shake: at " << impulse.position.x << ", " << impulse.position.y << " from '"
+                 << source.gameObject().name << "'\n";
+        });
+    engine_.System<engine::ParticleEffects>().SetListener([this](const engine::ParticleEffect& effect, auto event) {
+        out_ << '[' << frame_ << "] particles: "
+             << (event == engine::ParticleEffects::Event::Played ? "played" : "stopped") << " on '"
+             << effect.gameObject().name << "'\n";
     });
 }
 
@@ -124,7 +145,8 @@ int Runner::Run() {
     Say("scene " + std::to_string(engine_.ActiveSceneBuildIndex()) + " loaded");
     while (frame_ < options_.frames) {
         ++frame_;
-        for (const InputEvent& e : script_.EventsAt(frame_)) Apply(e);
+        // Delivered inside the frame, after its start handlers.
+        for (const InputEvent& e : script_.EventsAt(frame_)) engine_.QueueInput([this, &e] { Apply(e); });
         engine_.Step(options_.frameTime);
         if (engine_.SceneLoadCount() != loads) {
             loads = engine_.SceneLoadCount();

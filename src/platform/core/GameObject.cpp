@@ -21,7 +21,12 @@ Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, kLayerCount - 1); }
+void GameObject::SetLayer(int layer) {
+    layer = std::clamp(layer, 0, kLayerCount - 1);
+    if (layer == layer_) return;
+    layer_ = layer;
+    engine_->NoteTransformWrite();  // systems that index objects by layer (casts) look again
+}
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;

@@ -54,7 +54,6 @@ PhysicsBackend::PhysicsBackend(Engine& engine)
     world_.SetAllowSleeping(false);
     world_.SetContactFilter(&filter_);
     world_.SetContactListener(&ledger_);
-    candidates_.reserve(64);
 }
 
 PhysicsBackend::~PhysicsBackend() {
@@ -111,6 +110,7 @@ void PhysicsBackend::SyncTransforms() {
         if (o.GetLayer() != r.layer) {
             r.layer = o.GetLayer();
             r.fixture->Refilter();
+            Index(static_cast<int>(i));
         }
         if (o.TransformVersion() == r.version) continue;
         r.version = o.TransformVersion();
@@ -136,7 +136,10 @@ void PhysicsBackend::Teleport(BodyRecord& b) {
     const float angle = b.object->Rotation() * kDegToRad;
     if (!Finite(p.xy()) || !std::isfinite(angle)) return;
     const b2Vec2 to(p.x, p.y);
-    if (!Same(to, b.body->GetPosition()) || angle != b.body->GetAngle()) b.body->SetTransform(to, angle);
+    if (!Same(to, b.body->GetPosition()) || angle != b.body->GetAngle()) {
+        b.body->SetTransform(to, angle);
+        for (int c : b.colliders) Index(c);
+    }
     b.lastPosition = b.body->GetPosition();
 }
 
@@ -152,7 +155,9 @@ void PhysicsBackend::WriteBack() {
         }
         const b2Vec2 p = b.body->GetPosition();
         if (Same(p, b.lastPosition)) continue;
+        const b2Vec2 moved = p - b.lastPosition;
         b.lastPosition = p;
+        for (int c : b.colliders) Index(c, moved);
         const float z = b.object->Position().z;
         b.object->SetPosition({p.x, p.y, z});
         // Not a move by game code: the body is where the object now is.
@@ -231,6 +236,7 @@ void PhysicsBackend::RemoveBody(int slot, bool tellPartners) {
     rb->backend_ = nullptr;
     rb->slot_ = -1;
     for (int c : b.colliders) {
+        index_.Remove(c);
         ColliderRecord& r = ColliderAt(c);
         r.fixture = nullptr;
         r.body = -1;
@@ -430,10 +436,12 @@ void PhysicsBackend::Attach(int colliderSlot, int bodySlot) {
     r.body = bodySlot;
     r.fixture = b.body->CreateFixture(&def);
     b.colliders.push_back(colliderSlot);
+    Index(colliderSlot);
     if (b.rigidbody) ApplyMass(bodySlot);
 }
 
 void PhysicsBackend::Detach(int colliderSlot) {
+    index_.Remove(colliderSlot);
     ColliderRecord& r = ColliderAt(colliderSlot);
     if (!r.fixture) {
         r.body = -1;
@@ -479,6 +487,7 @@ void PhysicsBackend::Reshape(int slot) {
     // In place, so standing contacts go on instead of ending and beginning again.
     static_cast<b2PolygonShape*>(r.fixture->GetShape())->SetAsBox(r.half.x, r.half.y, r.center, r.angle);
     b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());  // refreshes its broad-phase boxes
+    Index(slot);
     if (b.rigidbody) ApplyMass(r.body);
 }
 
@@ -524,6 +533,17 @@ Handle PhysicsBackend::RigidbodyHandleOf(int colliderSlot) const {
 b2Vec2 PhysicsBackend::VelocityOf(int colliderSlot) const {
     const ColliderRecord& r = ColliderAt(colliderSlot);
     return r.body >= 0 ? BodyAt(r.body).body->GetLinearVelocity() : b2Vec2(0, 0);
+}
+
+void PhysicsBackend::Index(int slot, b2Vec2 displacement) {
+    const ColliderRecord& r = ColliderAt(slot);
+    if (!r.fixture) {
+        index_.Remove(slot);
+        return;
+    }
+    b2AABB box;
+    r.fixture->GetShape()->ComputeAABB(&box, r.fixture->GetBody()->GetTransform(), 0);
+    index_.Place(slot, r.layer, box, displacement);
 }
 
 // ---------------------------------------------------------------- settings

@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/physics/BodyRecord.h"
+#include "platform/physics/CastIndex.h"
 #include "platform/physics/ColliderRecord.h"
 #include "platform/physics/ContactLedger.h"
 #include "platform/physics/LayerFilter.h"
@@ -94,7 +95,10 @@ private:
     void SyncIfMoved();
     void Teleport(BodyRecord& b);
     void WriteBack();
-    bool OwnsQueryable(const b2Fixture& f, LayerMask mask) const;
+    // The collider's entry in the cast index, to where its fixture now is.
+    void Index(int colliderSlot, b2Vec2 displacement = {0, 0});
+    // Whether a cast may report it (its layer is the index's business).
+    bool Queryable(const ColliderRecord& r) const;
     // Trigger overlaps of kinematic bodies, which Box2D gives no contacts (after each step).
     void FindOverlaps();
     void EndOverlapsOf(int colliderSlot);
@@ -108,7 +112,7 @@ private:
     std::vector<ColliderRecord> colliders_;
     std::vector<int> freeColliders_;
     std::vector<int> waiting_;     // colliders queued for a body
-    std::vector<int> candidates_;  // reused by box casts
+    CastIndex index_;
     struct Overlap {
         int a = -1, b = -1;  // collider slots: a on the kinematic body
         std::uint32_t pair = 0, generation = 0;

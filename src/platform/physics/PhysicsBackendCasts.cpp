@@ -26,9 +26,8 @@ Vec2 Normalised(Vec2 v) {
 
 }  // namespace
 
-bool PhysicsBackend::OwnsQueryable(const b2Fixture& f, LayerMask mask) const {
-    const ColliderRecord& r = ColliderOf(f);
-    return r.inUse && r.simulated && !r.removing && mask.Contains(r.object->GetLayer());
+bool PhysicsBackend::Queryable(const ColliderRecord& r) const {
+    return r.inUse && r.simulated && !r.removing && r.fixture && r.fixture->GetBody()->IsEnabled();
 }
 
 RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
@@ -38,49 +37,48 @@ RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, 
     distance = ClampDistance(distance);
     const Vec2 dir = Normalised(direction);
     const b2Vec2 p1(origin.x, origin.y);
-
-    // Box2D's ray cast skips a fixture that holds the origin: look for one first.
-    struct Inside final : b2QueryCallback {
-        const PhysicsBackend& owner;
-        LayerMask mask;
-        b2Vec2 point;
-        const b2Fixture* found = nullptr;
-        Inside(const PhysicsBackend& o, LayerMask m, b2Vec2 p) : owner(o), mask(m), point(p) {}
-        bool ReportFixture(b2Fixture* f) override {
-            if (!owner.OwnsQueryable(*f, mask) || !f->TestPoint(point)) return true;
-            found = f;
-            return false;
-        }
-    } inside(*this, mask, p1);
-    b2AABB probe;
-    probe.lowerBound.Set(origin.x - kPointProbe, origin.y - kPointProbe);
-    probe.upperBound.Set(origin.x + kPointProbe, origin.y + kPointProbe);
-    world_.QueryAABB(&inside, probe);
-    if (inside.found) return {ColliderOf(*inside.found).collider, origin, dir * -1.0f, 0};
-
     const b2Vec2 p2(origin.x + dir.x * distance, origin.y + dir.y * distance);
-    if ((p2 - p1).LengthSquared() <= 0) return {};  // zero-length rays abort Box2D
-    struct Nearest final : b2RayCastCallback {
-        const PhysicsBackend& owner;
-        LayerMask mask;
-        const b2Fixture* found = nullptr;
-        b2Vec2 point{0, 0}, normal{0, 0};
-        float fraction = 1;
-        Nearest(const PhysicsBackend& o, LayerMask m) : owner(o), mask(m) {}
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float t) override {
-            if (!owner.OwnsQueryable(*f, mask)) return -1;  // not a hit, and no clipping either
-            found = f;
-            point = p;
-            normal = n;
-            fraction = t;
-            return t;
+    const RaycastHit inside{nullptr, origin, dir * -1.0f, 0};
+
+    if ((p2 - p1).LengthSquared() <= 0) {
+        // No ray to cast (Box2D aborts on one): only a collider holding the origin counts.
+        RaycastHit hit;
+        b2AABB probe;
+        probe.lowerBound.Set(origin.x - kPointProbe, origin.y - kPointProbe);
+        probe.upperBound.Set(origin.x + kPointProbe, origin.y + kPointProbe);
+        index_.Query(mask, probe, [&](int slot) {
+            const ColliderRecord& r = ColliderAt(slot);
+            if (!Queryable(r) || !r.fixture->TestPoint(p1)) return true;
+            hit = inside;
+            hit.collider = r.collider;
+            return false;
+        });
+        return hit;
+    }
+
+    // One search: Box2D's own ray test skips a collider that holds the origin, so each
+    // candidate is first tested for that (a hit at distance 0 that ends the search).
+    const ColliderRecord* found = nullptr;
+    bool fromInside = false;
+    b2RayCastOutput nearest{};
+    index_.RayCast(mask, {p1, p2, 1}, [&](const b2RayCastInput& input, int slot) -> float {
+        const ColliderRecord& r = ColliderAt(slot);
+        if (!Queryable(r)) return -1;  // not a hit, and no clipping either
+        if (r.fixture->TestPoint(p1)) {
+            found = &r;
+            fromInside = true;
+            return 0;
         }
-    } nearest(*this, mask);
-    world_.RayCast(&nearest, p1, p2);
-    if (!nearest.found) return {};
-    return {ColliderOf(*nearest.found).collider,
-            {nearest.point.x, nearest.point.y},
-            {nearest.normal.x, nearest.normal.y},
+        b2RayCastOutput out;
+        if (!r.fixture->RayCast(&out, input, 0)) return -1;
+        found = &r;
+        nearest = out;
+        return out.fraction;
+    });
+    if (!found) return {};
+    if (fromInside) return {found->collider, origin, dir * -1.0f, 0};
+    const b2Vec2 point = p1 + nearest.fraction * (p2 - p1);
+    return {found->collider, {point.x, point.y}, {nearest.normal.x, nearest.normal.y},
             nearest.fraction * (p2 - p1).Length()};
 }
 
@@ -97,35 +95,24 @@ RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 dir
     const Vec2 extents = moving.AabbExtents();
     const Vec2 end = origin + dir * distance;
 
-    // Candidates from the broad phase over the swept box, then an exact test on each own box.
-    struct Collect final : b2QueryCallback {
-        const PhysicsBackend& owner;
-        LayerMask mask;
-        std::vector<int>& out;
-        Collect(const PhysicsBackend& o, LayerMask m, std::vector<int>& v) : owner(o), mask(m), out(v) {}
-        bool ReportFixture(b2Fixture* f) override {
-            if (owner.OwnsQueryable(*f, mask)) out.push_back(SlotOf(*f));
-            return true;
-        }
-    } collect(*this, mask, candidates_);
-    candidates_.clear();
+    // Candidates from the index over the swept box, then an exact test on each own box.
     b2AABB box;
     box.lowerBound.Set(std::min(origin.x, end.x) - extents.x, std::min(origin.y, end.y) - extents.y);
     box.upperBound.Set(std::max(origin.x, end.x) + extents.x, std::max(origin.y, end.y) + extents.y);
-    world_.QueryAABB(&collect, box);
-
     RaycastHit best;
     OrientedBox bestBox;
-    for (int slot : candidates_) {
+    index_.Query(mask, box, [&](int slot) {
         const ColliderRecord& r = ColliderAt(slot);
-        const b2Body& body = *BodyAt(r.body).body;
+        if (!Queryable(r)) return true;
+        const b2Body& body = *r.fixture->GetBody();
         const b2Vec2 c = b2Mul(body.GetTransform(), r.center);
         const OrientedBox target = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, body.GetAngle() + r.angle);
         const SweepHit hit = SweepBox(moving, dir, distance, target);
-        if (!hit.hit || (best && hit.distance >= best.distance)) continue;
+        if (!hit.hit || (best && hit.distance >= best.distance)) return true;
         best = {r.collider, {}, hit.normal, hit.distance};
         bestBox = target;
-    }
+        return true;
+    });
     if (best) best.point = bestBox.ClosestPoint(origin + dir * best.distance);
     return best;
 }

@@ -10,8 +10,11 @@
 #include "platform/camera/Camera.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/particles/ParticleEffect.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/shake/CameraShakeSource.h"
+#include "platform/timeline/TimelinePlayer.h"
 #include "platform/render/ColorCodec.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
@@ -70,6 +73,7 @@ void RegisterEngineAssetKinds(AssetKinds& kinds) {
     kinds.Add<AudioClip>("clips", "clip", &ReadClip);
     kinds.Add<PhysicsMaterial>("materials", "material", &ReadMaterial);
     kinds.Add<AnimatorController>("controllers", "controller", &ReadController);
+    kinds.Add<Timeline>("timelines", "timeline", &Timeline::Read);
 }
 
 void RegisterEngineTypes(TypeRegistry& registry) {
@@ -107,6 +111,19 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Property("isOn", &Toggle::SetIsOnWithoutNotify)
         .Field("onValueChanged", &Toggle::onValueChanged);
     registry.Register<PlayerInput>("PlayerInput");
+    TypeBuilder<TimelinePlayer>(registry.Register<TimelinePlayer>("TimelinePlayer"))
+        .Field("timeline", &TimelinePlayer::timeline)
+        .Field("bindings", &TimelinePlayer::bindings)
+        .Field("playOnAwake", &TimelinePlayer::playOnAwake)
+        .Entry("Play", &TimelinePlayer::Play)
+        .Entry("Pause", &TimelinePlayer::Pause)
+        .Entry("Stop", &TimelinePlayer::Stop);
+    TypeBuilder<CameraShakeSource>(registry.Register<CameraShakeSource>("CameraShakeSource"))
+        .Field("defaultVelocity", &CameraShakeSource::defaultVelocity);
+    TypeBuilder<ParticleEffect>(registry.Register<ParticleEffect>("ParticleEffect"))
+        .Field("playOnAwake", &ParticleEffect::playOnAwake)
+        .Entry("Play", &ParticleEffect::Play)
+        .Entry("Stop", &ParticleEffect::Stop);
     TypeBuilder<SpriteRenderer>(registry.Register<SpriteRenderer>("SpriteRenderer"))
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("size", &SpriteRenderer::size)

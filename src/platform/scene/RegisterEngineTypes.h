@@ -10,6 +10,8 @@
 //   Image        sprite          Text    text
 //   Button       interactable, onClick, onPress, onRelease (lists of callbacks)
 //   Toggle       interactable, isOn (set without running its callbacks), onValueChanged
+//   TimelinePlayer     timeline (a timeline's name), bindings ([{"track", "object"}]), playOnAwake
+//   CameraShakeSource  defaultVelocity          ParticleEffect   playOnAwake
 //
 // Every component also takes "enabled" beside its "type" in the scene file.
 

@@ -1,0 +1,24 @@
+#pragma once
+// An animation that rests in a looping "Idle" until `trigger`, then plays a
+// one-shot state of `length` seconds whose event at its end calls `entry`: the
+// shape of the hit, splash and prepare animations of the small hazards.
+#include <memory>
+#include <string>
+
+#include "platform/animation/AnimatorController.h"
+
+namespace enemies_testing {
+
+inline engine::AnimatorControllerRef OneShotAnimation(const std::string& trigger, float length,
+                                                      const std::string& entry) {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->states.push_back({"Idle", 1.0f, true, {}, {}});
+    c->states.push_back({"OneShot", length, false, {{length, entry, {}}}, {}});
+    c->defaultState = "Idle";
+    c->transitions.push_back({"Idle", "OneShot", trigger, {}, false});
+    c->transitions.push_back({"OneShot", "Idle", "", {}, true});
+    c->Validate();
+    return c;
+}
+
+}  // namespace enemies_testing
