@@ -16,6 +16,8 @@ const char* RunnerOptions::Usage() {
            "  --trace NAME[:N]  print the position (and velocity) of the named object every N frames (default 1);\n"
            "                    may be given more than once\n"
            "  --keep-going      an error line during play does not fail the run\n"
+           "  --print-save FILE print a save file as readable text, and stop\n"
+           "  --list-types      print every component type scene files can use, and stop\n"
            "  --help            this text\n"
            "Runs headlessly from scene 0 and prints the log, the game's events and a summary.\n"
            "Exit status: 0 when the run went as asked; 1 when the content or the script cannot be used, an expect\n"
@@ -71,6 +73,10 @@ std::optional<RunnerOptions> RunnerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             o.traces.push_back(std::move(trace));
+        } else if (a == "--print-save") {
+            if (!value(o.printSave)) return std::nullopt;
+        } else if (a == "--list-types") {
+            o.listTypes = true;
         } else if (a == "--keep-going") {
             o.keepGoing = true;
         } else if (a == "--seed") {

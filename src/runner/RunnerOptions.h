@@ -19,6 +19,8 @@ struct RunnerOptions {
     std::vector<Trace> traces;
     bool keepGoing = false;  // error lines during play do not fail the run
     bool help = false;
+    std::string printSave;  // set: print this save file and stop
+    bool listTypes = false;
 
     // Parses argv; on a bad argument returns nullopt and sets error.
     static std::optional<RunnerOptions> Parse(const std::vector<std::string>& args, std::string& error);
