@@ -13,6 +13,7 @@ const char* RunnerOptions::Usage() {
            "  --frames N        stop after N frames (default 20000)\n"
            "  --frame-time S    seconds per frame (default 1/60)\n"
            "  --seed N          seed of the random numbers, 0 to 4294967295 (default fixed, the same every run)\n"
+           "  --language NAME   the device language, e.g. English or Hungarian (default English)\n"
            "  --help            this text\n"
            "Runs headlessly from scene 0 and prints the log; exits 0 on the game's quit or at the frame limit.\n";
 }
@@ -58,6 +59,8 @@ std::optional<RunnerOptions> RunnerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             o.seed = static_cast<std::uint32_t>(seed);
+        } else if (a == "--language") {
+            if (!value(o.language)) return std::nullopt;
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;

@@ -12,6 +12,7 @@ struct RunnerOptions {
     long frames = 20000;
     float frameTime = 1.0f / 60.0f;
     std::optional<std::uint32_t> seed;  // unset: the engine's fixed seed
+    std::string language = "English";   // the device language the game sees
     bool help = false;
 
     // Parses argv; on a bad argument returns nullopt and sets error.
