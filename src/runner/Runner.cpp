@@ -1,6 +1,5 @@
 #include "runner/Runner.h"
 
-#include <filesystem>
 #include <ostream>
 
 #include "platform/audio/AudioSource.h"
@@ -14,7 +13,9 @@
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/timeline/TimelineSystem.h"
 #include "platform/services/RecordingAchievements.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/ui/Button.h"
+#include "runner/Expectation.h"
 #include "runner/GameTypes.h"
 
 namespace {
@@ -32,6 +33,7 @@ engine::Engine::Settings SettingsFor(const RunnerOptions& o) {
 Runner::Runner(const RunnerOptions& options, std::ostream& out)
     : options_(options), out_(out), engine_(SettingsFor(options)) {
     engine_.GetLog().SetSink([this](const engine::Log::Line& line) {
+        logSoFar_.push_back(line.text);
         out_ << '[' << frame_ << "] " << engine::Log::LevelName(line.level) << ": " << line.text << '\n';
     });
     engine_.System<engine::AudioSystem>().SetListener([this](const engine::AudioSource& source, auto event) {
@@ -59,10 +61,8 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out)
 void Runner::Say(const std::string& text) { out_ << '[' << frame_ << "] runner: " << text << '\n'; }
 
 bool Runner::Prepare(std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    if (ec) {
-        error = "cannot create the data folder " + options_.dataDir + ": " + ec.message();
+    if (!engine::FileSystem::CreateFolders(options_.dataDir, error)) {
+        error = "no data folder: " + error;
         return false;
     }
     if (!options_.script.empty()) {
@@ -70,10 +70,14 @@ bool Runner::Prepare(std::string& error) {
         if (!script) return false;
         script_ = std::move(*script);
     }
-    return LoadContent(engine_, options_.content, error);
+    if (LoadContent(engine_, options_.content, error)) return true;
+    error.clear();  // the scene set's fault is a log line, printed already
+    return false;
 }
 
 void Runner::Apply(const InputEvent& e) {
+    if (e.verb == InputEvent::Verb::Load) return engine_.LoadScene(static_cast<int>(e.number));
+    if (e.verb == InputEvent::Verb::Expect) return Check(e);
     engine::GameObject* target = engine_.FindObjectByName(e.object);
     if (!target) {
         Say("script line " + std::to_string(e.line) + ": no active object '" + e.object + "'");
@@ -92,6 +96,8 @@ void Runner::Apply(const InputEvent& e) {
             break;
         }
         case InputEvent::Verb::Call: registry.SendMessage(*target, e.name, e.argument); break;
+        case InputEvent::Verb::Load:
+        case InputEvent::Verb::Expect: break;
         case InputEvent::Verb::Action: {
             engine::InputContext ctx;
             ctx.value = e.value;
@@ -102,6 +108,29 @@ void Runner::Apply(const InputEvent& e) {
             break;
         }
     }
+}
+
+void Runner::Check(const InputEvent& expect) {
+    const std::string found = FailedExpectation(expect, engine_, logSoFar_);
+    if (found.empty()) return;
+    ++failedChecks_;
+    Say("check failed: script line " + std::to_string(expect.line) + " (" + expect.source + "): " + found);
+}
+
+// Expect lines whose frame never came fail too: the run ended before it could check them.
+void Runner::FailUncheckedExpectations() {
+    for (const InputEvent& e : script_.Events()) {
+        if (e.verb != InputEvent::Verb::Expect || e.frame <= frame_) continue;
+        ++failedChecks_;
+        Say("check failed: script line " + std::to_string(e.line) + " (" + e.source +
+            "): the run ended at frame " + std::to_string(frame_) + " before it");
+    }
+}
+
+int Runner::Finish() {
+    ReportAchievements();
+    FailUncheckedExpectations();
+    return failedChecks_ == 0 ? 0 : 1;
 }
 
 void Runner::ReportAchievements() {
@@ -126,11 +155,9 @@ int Runner::Run() {
         }
         if (engine_.IsQuitRequested()) {
             Say("the game quit after " + std::to_string(frame_) + " frames");
-            ReportAchievements();
-            return 0;
+            return Finish();
         }
     }
     Say("frame limit of " + std::to_string(options_.frames) + " reached");
-    ReportAchievements();
-    return 0;
+    return Finish();
 }

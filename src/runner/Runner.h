@@ -3,6 +3,7 @@
 // feeds the input script and prints the log as it happens.
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "runner/InputScript.h"
@@ -12,9 +13,11 @@ class Runner {
 public:
     Runner(const RunnerOptions& options, std::ostream& out);
 
-    // Loads the content; false with the reason printed when it cannot be played.
+    // Reads the script and loads the content; false when the run cannot start. The reason
+    // is in error, or, when the engine's log has already printed it, error is empty.
     bool Prepare(std::string& error);
-    // Runs until the game quits or the frame limit; returns the process exit status.
+    // Runs until the game quits or the frame limit; returns the process exit status
+    // (1 when an expect line of the script failed).
     int Run();
 
     engine::Engine& GetEngine() { return engine_; }
@@ -23,10 +26,15 @@ private:
     void Apply(const InputEvent& e);
     void Say(const std::string& text);
     void ReportAchievements();
+    void Check(const InputEvent& expect);
+    void FailUncheckedExpectations();
+    int Finish();
 
     RunnerOptions options_;
     std::ostream& out_;
     engine::Engine engine_;
     InputScript script_;
     long frame_ = 0;
+    std::vector<std::string> logSoFar_;  // every log line's text, for expect log
+    int failedChecks_ = 0;
 };

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     }
     Runner runner(*options, std::cout);
     if (!runner.Prepare(error)) {
-        std::cerr << "platformer-runner: " << error << "\n";
+        if (!error.empty()) std::cerr << "platformer-runner: " << error << "\n";
         return 1;
     }
     return runner.Run();

@@ -90,6 +90,12 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
                              "build index " + std::to_string(model->buildIndex) + " is also used by " + other->second);
         set.scenes_.push_back(std::move(model));
     }
+    // The engine boots into scene 0: a set without it cannot be played at all.
+    if (!fileOfIndex.count(0))
+        throw SceneError(folderLabel, "", "",
+                         sceneFiles.empty() ? "holds no scene files (NAME" + std::string(kSceneSuffix) +
+                                                  "); a scene set needs its start-up scene, build index 0"
+                                            : "has no start-up scene: no scene file names build index 0");
     for (const auto& model : set.scenes_) SceneBuilder::Check(types, model, set.assets_);
     std::sort(set.scenes_.begin(), set.scenes_.end(),
               [](const auto& a, const auto& b) { return a->buildIndex < b->buildIndex; });

@@ -40,7 +40,7 @@ protected:
         shared->Add("Boing", AudioClip{"Boing", 0.3f});
         shared->Add("Ice", PhysicsMaterial{"Ice", 0.0f, 0.2f});
         AnimatorController door;
-        door.states.push_back({"Shut", 1.0f, false, {}, {}});
+        door.states.push_back({"Shut", 1.0f, false, {}});
         door.defaultState = "Shut";
         shared->Add("Door", door);
         assets = shared;
