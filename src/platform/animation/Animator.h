@@ -2,7 +2,13 @@
 // Sprite animation driven by named triggers and booleans through an authored
 // state machine (AnimatorController); states fire events that call entry points
 // by name on the behaviours of this object. Switching the component off
-// (SetEnabled(false)) stops it in its current pose.
+// (SetEnabled(false)) stops it in its current pose. A state may name a sprite
+// that the object's sprite renderer shows when the state is entered.
+//
+// Events and switched-off behaviours: an event reaches only the behaviours of
+// the object that are switched on. A switched-off behaviour misses it, as it
+// misses its per-frame calls; switched on again, it hears the next event that
+// comes. An event that no behaviour takes writes a warning line.
 #include <cstddef>
 #include <memory>
 #include <string>

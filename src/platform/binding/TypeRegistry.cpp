@@ -80,6 +80,14 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::Types() const {
+    std::vector<const TypeInfo*> out;
+    // A type registered again keeps only its latest entry.
+    for (const auto& info : types_)
+        if (Find(info->name) == info.get()) out.push_back(info.get());
+    return out;
+}
+
 const TypeInfo* TypeRegistry::Of(const Component& c) const { return OfType(c.TypeIndex()); }
 
 const TypeInfo* TypeRegistry::OfType(int typeIndex) const {

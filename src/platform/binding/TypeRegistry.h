@@ -34,6 +34,8 @@ public:
     TypeInfo& Register(std::string name);
 
     const TypeInfo* Find(std::string_view name) const;
+    // Every registered type, in the order of registration.
+    std::vector<const TypeInfo*> Types() const;
     // The kinds of shared asset that scene sets may hold and fields may name.
     engine::AssetKinds& AssetKinds() { return assetKinds_; }
     const engine::AssetKinds& AssetKinds() const { return assetKinds_; }

@@ -67,12 +67,13 @@ void Engine::Step(float realDeltaTime) {
     deltaTime_ = scaled;
 
     RunStarts();                           // 1
-    RunFixedSteps(scaled);                 // 2
+    DeliverInput();                        // 2
+    RunFixedSteps(scaled);                 // 3
     deltaTime_ = scaled;
-    RunUpdates();                          // 3
-    ResumeSequences();                     // 4
-    AdvanceSystems();                      // 5
-    FlushDestroyed();                      // 6
+    RunUpdates();                          // 4
+    ResumeSequences();                     // 5
+    AdvanceSystems();                      // 6
+    FlushDestroyed();                      // 7
     if (pendingLoad_) CarryOutSceneLoad();
     CompactLists();
     current = outer;
@@ -98,6 +99,22 @@ void Engine::RunStarts() {
         UpdateRunLists(*b);
         Guarded(*b, "Start", [&] { b->Start(); });
     }
+}
+
+void Engine::QueueInput(std::function<void()> deliver) { input_.push_back(std::move(deliver)); }
+
+void Engine::DeliverInput() {
+    if (input_.empty()) return;
+    // Both lists keep their capacity from frame to frame.
+    inputBeingDelivered_.swap(input_);
+    for (auto& deliver : inputBeingDelivered_) {
+        try {
+            deliver();
+        } catch (const std::exception& e) {
+            log_.Write(Log::Level::Error, std::string("Exception in input: ") + e.what());
+        }
+    }
+    inputBeingDelivered_.clear();
 }
 
 void Engine::RunFixedSteps(float scaledDelta) {

@@ -3,13 +3,16 @@
 //
 // One frame (Step), in this order:
 //  1. Start handlers of behaviours that have not started yet.
-//  2. Fixed steps: scaled time accumulates; for each whole physics step (at most
+//  2. Input queued since the last frame (touches on widgets, input actions, scripted
+//     calls), in the order it came: no input handler sees a behaviour that has not
+//     started, even on the first frame of a freshly loaded scene.
+//  3. Fixed steps: scaled time accumulates; for each whole physics step (at most
 //     maxFixedStepsPerFrame): fixed-step handlers, then each system's FixedStep
 //     (the physics step and its contact handlers). Delta time reads as the step length.
-//  3. Per-frame handlers, in creation order.
-//  4. Timed sequences resume (next frame, scaled seconds, real seconds, operation done).
-//  5. Systems advance (animations fire their events, audio clips play on).
-//  6. End of frame: requested destructions take effect, then a requested scene
+//  4. Per-frame handlers, in creation order.
+//  5. Timed sequences resume (next frame, scaled seconds, real seconds, operation done).
+//  6. Systems advance (animations fire their events, audio clips play on).
+//  7. End of frame: requested destructions take effect, then a requested scene
 //     load replaces every object that does not survive loads.
 #include <cstdint>
 #include <functional>
@@ -60,6 +63,9 @@ public:
     // ---- frame ----
     void Step(float realDeltaTime);
     void RunFrames(int count, float realDeltaTime);
+    // Delivers input at step 2 of the next frame; input queued while it is being
+    // delivered waits for the frame after.
+    void QueueInput(std::function<void()> deliver);
     unsigned long FrameCount() const { return frame_; }
 
     // ---- time ----
@@ -151,6 +157,7 @@ private:
     void OnDeactivated(GameObject& object);
     void NotifyEnabledChanged(Component& c, bool nowActive);
     void RunStarts();
+    void DeliverInput();
     void RunFixedSteps(float scaledDelta);
     void RunUpdates();
     // Puts the behaviour in or out of the per-frame and fixed-step lists, as it now stands.
@@ -184,6 +191,8 @@ private:
     std::vector<Handle> pendingStart_;
     std::vector<Handle> pendingAwake_;
     std::vector<Handle> destroyQueue_;
+    std::vector<std::function<void()>> input_;
+    std::vector<std::function<void()>> inputBeingDelivered_;
     SequenceScheduler sequences_;
     int creationDepth_ = 0;
 

@@ -227,6 +227,31 @@ TEST_F(SceneSetTest, FilesAreReadOnlyFromInsideTheFolder) {
     EXPECT_TRUE(engine().HasScene(7));
 }
 
+TEST_F(SceneSetTest, ASetWithoutTheStartUpSceneIsRefusedNamingWhatIsMissing) {
+    struct Case {
+        const char* what;
+        Files files;
+        const char* message;
+    } cases[] = {
+        {"no scene 0", {{"level.scene.json", kLevelScene}, {"notes.txt", "{}"}},
+         ": has no start-up scene: no scene file names build index 0"},
+        {"no scene files", {{"level.json", kStartScene}},
+         ": holds no scene files (NAME.scene.json); a scene set needs its start-up scene, build index 0"},
+        {"empty folder", {}, ": holds no scene files (NAME.scene.json); a scene set needs its start-up scene, build index 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteAll(c.files);
+        engine().GetLog().Clear();
+        std::string error;
+        EXPECT_FALSE(SceneSet::Load(engine(), folder, &error));
+        EXPECT_EQ(error, folder.string() + c.message);
+        EXPECT_FALSE(engine().HasScene(4));
+    }
+}
+
 TEST_F(SceneSetTest, AFolderThatCannotBeReadIsAnError) {
     std::string error;
     EXPECT_FALSE(SceneSet::Load(engine(), folder / "missing", &error));
