@@ -12,8 +12,16 @@ namespace enemies_testing {
 inline engine::AnimatorControllerRef OneShotAnimation(const std::string& trigger, float length,
                                                       const std::string& entry) {
     auto c = std::make_shared<engine::AnimatorController>();
-    c->states.push_back({"Idle", 1.0f, true, {}, {}});
-    c->states.push_back({"OneShot", length, false, {{length, entry, {}}}, {}});
+    engine::AnimatorController::State idle;
+    idle.name = "Idle";
+    idle.length = 1.0f;
+    idle.loop = true;
+    engine::AnimatorController::State oneShot;
+    oneShot.name = "OneShot";
+    oneShot.length = length;
+    oneShot.events.push_back({length, entry, {}});
+    c->states.push_back(idle);
+    c->states.push_back(oneShot);
     c->defaultState = "Idle";
     c->transitions.push_back({"Idle", "OneShot", trigger, {}, false});
     c->transitions.push_back({"OneShot", "Idle", "", {}, true});

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeId.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,7 @@ void RunAll(const std::vector<Callback>& callbacks, const Argument& value) {
 
 bool Button::IsUsable() const {
     if (!interactable || !IsEnabled() || !gameObject().ActiveInHierarchy()) return false;
+    if (const auto* image = gameObject().GetComponent<Image>(); image && !image->ReceivesTouches()) return false;
     const int canvasType = TypeIdOf<Canvas>();
     for (const GameObject* o = &gameObject(); o; o = o->Parent())
         for (const auto& c : o->Components())

@@ -54,4 +54,18 @@ TEST_F(ToggleTest, StateSetWithoutNotifyRunsNoCallback) {
     EXPECT_TRUE(board->calls.empty());
 }
 
+TEST_F(ToggleTest, ATouchFlipsTheStateAndNotifiesUnlessTheToggleCannotBeUsed) {
+    EXPECT_TRUE(toggle->Click());
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_EQ(board->calls.front(), "music on");
+    board->calls.clear();
+    toggle->interactable = false;
+    EXPECT_FALSE(toggle->Click());
+    toggle->interactable = true;
+    toggle->gameObject().SetActive(false);
+    EXPECT_FALSE(toggle->Click());
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_TRUE(board->calls.empty());
+}
+
 }  // namespace
