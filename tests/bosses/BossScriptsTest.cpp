@@ -85,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"audio: started RoarClip", "audio: started BossMusic", "audio: started DyingClip",
                     "Save file saved to the drive", "scene 13 loaded", "audio: started ThudClip",
                     "audio: stopped BossMusic", "audio: stopped ThudClip", "Save file saved to the drive",
-                    "scene 5 loaded", "achievement reported: achievement_world_1 at 100%"}},
+                    "achievement reported: achievement_world_1 at 100%", "scene 5 loaded"}},
         ScriptCase{"boss-3.txt", 35, 2300, "OwlIntro",
                    {"audio: started RoarClip", "audio: started BossMusic", "timeline: stopped OwlIntro",
                     "particles: played on 'Feathers'", "audio: started ScreamClip", "audio: started DyingClip",
                     "scene 35 loaded", "particles: played on 'FallingRocks'", "timeline: started Ending",
-                    "audio: stopped BossMusic", "Save file saved to the drive", "scene 5 loaded",
-                    "achievement reported: achievement_world_3 at 100%"}}),
+                    "audio: stopped BossMusic", "Save file saved to the drive",
+                    "achievement reported: achievement_world_3 at 100%", "scene 5 loaded"}}),
     [](const auto& info) { return std::string(info.param.script).substr(0, 6) == "boss-1" ? "WorldOne" : "WorldThree"; });
 
 }  // namespace
