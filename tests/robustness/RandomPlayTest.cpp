@@ -111,8 +111,8 @@ TEST_P(RandomPlay, OnTheDemoLevelNeverCrashesNorLosesThePlayer) {
     options.script = scriptFile;
     options.dataDir = (folder / "data").string();
     options.frames = kFrames;
-    // Random touches land on buttons that cut-scene mode has hidden: the runner's error for
-    // those is the script's fault, not the game's.
+    // Random lines touch buttons that cut-scene mode has hidden and name the player while it
+    // is gone: the runner's errors for those are the script's fault, not the game's.
     options.keepGoing = true;
     std::ostringstream out;
     Runner runner(options, out);
