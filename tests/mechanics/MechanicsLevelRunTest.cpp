@@ -83,7 +83,7 @@ TEST_F(MechanicsLevelRun, TheScriptRidesThePlatformAcrossTheGapAndLeavesThroughT
 }
 
 TEST_F(MechanicsLevelRun, OnTheWayTheCrankOpensTheDoorAndThePlateStopsTheSpikes) {
-    auto runner = Play(560);  // waiting at the gap
+    auto runner = Play(415);  // waiting at the gap for the platform
     ASSERT_EQ(runner->GetEngine().ActiveSceneBuildIndex(), 6) << out.str();
     auto& crank = *Find(*runner, "Crank").GetComponent<DoorButton>();
     EXPECT_TRUE(crank.isPressed) << "a crank stays pressed";
