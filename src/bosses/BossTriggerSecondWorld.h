@@ -1,17 +1,46 @@
 #pragma once
-// World 2's boss trigger. Survives scene loads as the single one of its type, so
-// the intro cut-scene is remembered across the restarts that follow deaths.
+// World 2's boss trigger: plays the intro cut-scene on the player's first entry of
+// its volume and starts the fight on later entries while the boss is inactive. It
+// survives scene loads as the single one of its type, so the intro is remembered
+// across the restarts that follow deaths. Once the intro has played it parks any
+// world-1 boss of the scene far off, every frame.
+#include <string>
+
 #include "platform/binding/TypeBuilder.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+class Canvas;
+class Collider;
+class GameObject;
+class TimelinePlayer;
+}  // namespace engine
+
+class MossBoss;
 
 class BossTriggerSecondWorld : public engine::Behaviour {
 public:
     static void Describe(engine::TypeBuilder<BossTriggerSecondWorld>& t);
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
+    // Timeline signals.
+    void PlaySound(std::string soundName);
+    // The skip button.
+    void Skip();
     bool HasCutscenePlayed() const { return hasCutscenePlayed; }
+
+    engine::Ref<MossBoss> boss;
 
 private:
     bool hasCutscenePlayed = false;
+    engine::Ref<engine::TimelinePlayer> myTimeline;
+
+public:
+    engine::Ref<engine::Canvas> skipButtonCanvas;
+    engine::Ref<engine::GameObject> speechBubble;
 };

@@ -10,6 +10,7 @@ using engine::FileSystem;
 
 void SaveSystem::SaveGame() {
     const std::string path = SavePath();
+    if (!FreeToReplace(path)) return;
     LevelData data;
     std::string error;
     std::optional<std::vector<std::uint8_t>> bytes = SaveFileCodec::Write(data, error);
@@ -47,11 +48,31 @@ std::optional<LevelData> SaveSystem::LoadGame() {
 
 std::string SaveSystem::SavePath() { return engine::Application::PersistentDataPath() + "/save.qvwm"; }
 
-void SaveSystem::SetAside(const std::string& path, const std::string& reason) {
+bool SaveSystem::SetAside(const std::string& path, const std::string& reason) {
     std::string error;
-    if (std::optional<std::string> aside = FileSystem::MoveAside(path, ".damaged", error))
+    if (std::optional<std::string> aside = FileSystem::MoveAside(path, ".damaged", error)) {
         Debug::LogWarning("Save file " + path + " cannot be read (" + reason + "); set aside as " + *aside);
-    else
-        Debug::LogWarning("Save file " + path + " cannot be read (" + reason + "); it could not be set aside: " +
-                          error);
+        return true;
+    }
+    Debug::LogWarning("Save file " + path + " cannot be read (" + reason + "); it could not be set aside: " + error);
+    return false;
+}
+
+bool SaveSystem::FreeToReplace(const std::string& path) {
+    if (!FileSystem::Exists(path)) return true;
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> bytes = FileSystem::ReadAll(path, MAX_FILE_BYTES, error);
+    std::string reason;
+    if (!bytes) {
+        reason = error;
+    } else {
+        SaveFileCodec::Result result = SaveFileCodec::Read(*bytes);
+        if (result.outcome == SaveFileCodec::Outcome::Record) return true;
+        reason = result.outcome == SaveFileCodec::Outcome::OtherType
+                     ? "it holds a " + result.typeName + ", not a save record"
+                     : result.error;
+    }
+    if (SetAside(path, reason)) return true;
+    Debug::LogWarning("Save file not written: the file at " + path + " is kept, since it could not be set aside");
+    return false;
 }

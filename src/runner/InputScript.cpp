@@ -1,9 +1,9 @@
 #include "runner/InputScript.h"
 
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 
+#include "platform/storage/FileSystem.h"
 #include "runner/NumberText.h"
 
 namespace {
@@ -23,6 +23,41 @@ engine::Argument ToArgument(const std::string& s) {
     return s;
 }
 
+struct Word {
+    std::string text;
+    std::size_t end;  // offset just past the word in its line
+};
+
+std::vector<Word> SplitWords(const std::string& line) {
+    std::vector<Word> words;
+    std::size_t i = 0;
+    while (true) {
+        i = line.find_first_not_of(" \t\r", i);
+        if (i == std::string::npos) break;
+        std::size_t end = line.find_first_of(" \t\r", i);
+        if (end == std::string::npos) end = line.size();
+        words.push_back({line.substr(i, end - i), end});
+        i = end;
+    }
+    return words;
+}
+
+std::string Trimmed(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::optional<InputEvent::Check> CheckNamed(const std::string& name) {
+    using Check = InputEvent::Check;
+    if (name == "scene") return Check::Scene;
+    if (name == "levels") return Check::Levels;
+    if (name == "gems") return Check::Gems;
+    if (name == "deaths") return Check::Deaths;
+    if (name == "log") return Check::Log;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
@@ -33,9 +68,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     long lastFrame = 0;
     while (std::getline(in, line)) {
         ++number;
-        std::istringstream words(line);
+        const std::vector<Word> words = SplitWords(line);
         std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        for (const Word& word : words) w.push_back(word.text);
         if (w.empty() || w[0][0] == '#') continue;
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
@@ -43,6 +78,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         };
         InputEvent e;
         e.line = number;
+        e.source = Trimmed(line);
         if (!ToLong(w[0], e.frame) || e.frame < 1) return fail("a frame number of 1 or more comes first");
         if (e.frame < lastFrame) return fail("frames must not go backwards");
         lastFrame = e.frame;
@@ -65,6 +101,23 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             e.name = w[3];
             if (w.size() >= 5 && !ToFloat(w[4], e.value.x)) return fail("x must be a number");
             if (w.size() == 6 && !ToFloat(w[5], e.value.y)) return fail("y must be a number");
+        } else if (verb == "load") {
+            e.verb = InputEvent::Verb::Load;
+            e.object.clear();
+            if (w.size() != 3 || !ToLong(w[2], e.number) || e.number < 0 || e.number > INT32_MAX)
+                return fail("load <build index of 0 or more>");
+        } else if (verb == "expect") {
+            e.verb = InputEvent::Verb::Expect;
+            e.object.clear();
+            auto check = CheckNamed(w[2]);
+            if (!check) return fail("expect scene|levels|gems|deaths <number>, or expect log <text>");
+            e.check = *check;
+            if (e.check == InputEvent::Check::Log) {
+                if (w.size() < 4) return fail("expect log <text>");
+                e.text = Trimmed(line.substr(words[2].end));
+            } else if (w.size() != 4 || !ToLong(w[3], e.number) || e.number < 0) {
+                return fail("expect " + w[2] + " <whole number of 0 or more>");
+            }
         } else {
             return fail("unknown verb '" + verb + "'");
         }
@@ -74,19 +127,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open input script " + path;
+    auto bytes = engine::FileSystem::ReadAll(path, kMaxScriptBytes, error);
+    if (!bytes) {
+        error = "cannot read the input script: " + error;
         return std::nullopt;
     }
-    std::string text(kMaxScriptBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-        error = "input script " + path + " is larger than 1 MiB";
-        return std::nullopt;
-    }
-    auto script = Parse(text, error);
+    auto script = Parse(std::string(bytes->begin(), bytes->end()), error);
     if (!script) error = path + ": " + error;
     return script;
 }

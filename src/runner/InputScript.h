@@ -8,6 +8,10 @@
 //   call <object> <Entry> [arg]      calls an entry point by name (arg: true/false, whole number,
 //                                    number with a '.', anything else a string)
 //   action <object> <Action> [x [y]] delivers an input action (OnMove with (x, y), ...)
+//   load <N>                         asks the engine to load scene build index N
+//   expect scene|levels|gems|deaths <N>
+//                                    checks the active scene / completed levels / gems / deaths
+//   expect log <text>                checks that some log line so far contains the text
 // Blank lines and lines starting with '#' are skipped. Events run before their frame.
 #include <optional>
 #include <span>
@@ -18,14 +22,19 @@
 #include "platform/core/Math.h"
 
 struct InputEvent {
-    enum class Verb { Click, Press, Release, Call, Action };
+    enum class Verb { Click, Press, Release, Call, Action, Load, Expect };
+    enum class Check { Scene, Levels, Gems, Deaths, Log };
     long frame = 0;
     Verb verb = Verb::Click;
     std::string object;
     std::string name;  // entry point or action
     engine::Argument argument;
     engine::Vec2 value{};
+    Check check = Check::Scene;
+    long number = 0;   // scene to load, or the count an expect line wants
+    std::string text;  // what an expect log line looks for
     int line = 0;
+    std::string source;  // the line as written, for messages
 };
 
 class InputScript {

@@ -162,8 +162,9 @@ TEST_F(Scenery, AnAlwaysScrollingBackgroundMovesOnlyItsOwnTexture) {
 
 TEST_F(Scenery, AShadowMaskFollowsTheAnimatedSpriteAboveIt) {
     auto controller = std::make_shared<engine::AnimatorController>();
-    controller->states.push_back({"Walk1", 0.1f, false, {}, "BatWing1"});
-    controller->states.push_back({"Walk2", 0.1f, false, {}, "BatWing2"});
+    controller->states.push_back({"Walk1", 0.1f, false, {}});
+    controller->states.push_back({"Walk2", 0.1f, false, {}});
+    controller->sprites = {"BatWing1", "BatWing2"};
     controller->defaultState = "Walk1";
     controller->transitions.push_back({"Walk1", "Walk2", "", {}, true});
     controller->transitions.push_back({"Walk2", "Walk1", "", {}, true});

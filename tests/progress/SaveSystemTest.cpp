@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -318,6 +319,59 @@ TEST_F(SaveSystemTest, ASaveFileThatIsAFolderIsSetAsideSoSavingWorksAgain) {
     SaveSystem::SaveGame();
     EXPECT_TRUE(TheLog().Contains(kSaved));
     EXPECT_EQ(SavedRecord().deathData, 42);
+}
+
+TEST_F(SaveSystemTest, EveryEarlierDamagedFileIsKeptWhateverItsNumber) {
+    for (int n = 0; n <= 999; ++n)
+        Put(SavePath() + ".damaged" + (n ? "." + std::to_string(n) : std::string()), Bytes{1, 2, 3});
+    Put(SavePath(), Bytes{9, 9, 9});
+    LevelSystem::SetDataLocally();
+    EXPECT_EQ(Get(SavePath() + ".damaged.1000"), (Bytes{9, 9, 9}));
+    EXPECT_EQ(Get(SavePath() + ".damaged.999"), (Bytes{1, 2, 3}));
+    FillStore();
+    SaveSystem::SaveGame();
+    EXPECT_EQ(SavedRecord().deathData, 42);
+    EXPECT_EQ(Get(SavePath() + ".damaged.1000"), (Bytes{9, 9, 9}));
+}
+
+TEST_F(SaveSystemTest, ADamagedFileTheLoadDidNotSeeIsSetAsideBeforeTheSaveReplacesIt) {
+    FillStore();
+    SaveSystem::SaveGame();
+    Put(SavePath(), Bytes{4, 4});  // damaged after the load
+    SaveSystem::SaveGame();
+    EXPECT_EQ(Get(SavePath() + ".damaged"), (Bytes{4, 4}));
+    EXPECT_EQ(SavedRecord().deathData, 42);
+    EXPECT_TRUE(HasWarningStartingWith("Save file " + SavePath() + " cannot be read ("));
+}
+
+// A data folder whose path leaves room for save.qvwm and its temporary file but not for
+// the set-aside name: the damaged file cannot be moved, and so must not be saved over.
+TEST_F(SaveSystemTest, ADamagedFileThatCannotBeSetAsideIsKeptAndTheSaveRefused) {
+    std::string folder = DataDir();
+    const std::size_t room = PATH_MAX - 1 - std::string("/save.qvwm.tmp").size();  // longest folder path
+    while (folder.size() < room) {
+        const std::size_t part = std::min<std::size_t>(200, room - folder.size() - 1);
+        if (part == 0) break;
+        folder += "/" + std::string(part, 'd');
+        ASSERT_TRUE(fs::create_directory(folder) || fs::is_directory(folder));
+    }
+    ASSERT_EQ(folder.size(), room);
+    engine().SetPersistentDataPath(folder);
+    const std::string save = folder + "/save.qvwm";
+
+    FillStore();
+    SaveSystem::SaveGame();  // the place itself works
+    ASSERT_TRUE(TheLog().Contains(kSaved));
+    engine().GetLog().Clear();
+
+    Put(save, Bytes{6, 6, 6});
+    LevelSystem::SetDataLocally();
+    EXPECT_TRUE(HasWarningStartingWith("Save file " + save + " cannot be read ("));
+    SaveSystem::SaveGame();
+    EXPECT_FALSE(TheLog().Contains(kSaved));
+    EXPECT_TRUE(TheLog().Contains(Log::Level::Warning, "Save file not written: the file at " + save +
+                                                           " is kept, since it could not be set aside"));
+    EXPECT_EQ(Get(save), (Bytes{6, 6, 6}));
 }
 
 }  // namespace

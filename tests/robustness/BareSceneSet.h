@@ -27,14 +27,20 @@ inline nlohmann::json PlayerObjects() {
     ])");
 }
 
-// Writes folder/scene.scene.json with these objects as scene buildIndex, then loads
-// the set into the engine. Returns the load error, empty when it loaded.
+// Writes folder/scene.scene.json with these objects as scene buildIndex (and the
+// assets file, when given; and an empty start-up scene, which every set needs, when
+// buildIndex is another), then loads the set into the engine. Returns the load error,
+// empty when it loaded.
 inline std::string LoadOneScene(engine::Engine& engine, const std::filesystem::path& folder,
-                                const nlohmann::json& objects, int buildIndex = 0) {
+                                const nlohmann::json& objects, int buildIndex = 0,
+                                const nlohmann::json& assets = nullptr) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    if (!assets.is_null()) std::ofstream(folder / "assets.json") << assets.dump(1);
     const nlohmann::json scene = {{"buildIndex", buildIndex}, {"objects", objects}};
     std::ofstream(folder / "scene.scene.json") << scene.dump(1);
+    if (buildIndex != 0)
+        std::ofstream(folder / "startup.scene.json") << nlohmann::json{{"buildIndex", 0}, {"objects", nlohmann::json::array()}}.dump(1);
     RegisterGameTypes(engine.System<engine::TypeRegistry>());
     std::string error;
     engine::SceneSet::Load(engine, folder, &error);

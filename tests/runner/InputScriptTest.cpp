@@ -35,6 +35,37 @@ TEST(InputScript, ParsesEveryVerbAndTypesCallArguments) {
     EXPECT_EQ(e[7].value, engine::Vec2(-1, 0.5f));
 }
 
+TEST(InputScript, ParsesLoadsAndExpectations) {
+    std::string error;
+    auto script = InputScript::Parse(
+        "90 load 4\n"
+        "100 expect scene 4\n"
+        "100 expect levels 1\n"
+        "100 expect gems 0\n"
+        "100 expect deaths 2\n"
+        "200  expect   log  Player   died twice \r\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const auto& e = script->Events();
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].verb, InputEvent::Verb::Load);
+    EXPECT_EQ(e[0].number, 4);
+    using Check = InputEvent::Check;
+    const Check checks[] = {Check::Scene, Check::Levels, Check::Gems, Check::Deaths, Check::Log};
+    const long numbers[] = {4, 1, 0, 2};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(e[i + 1].verb, InputEvent::Verb::Expect);
+        EXPECT_EQ(e[i + 1].check, checks[i]);
+        if (i < 4) {
+            EXPECT_EQ(e[i + 1].number, numbers[i]);
+        }
+    }
+    // The text keeps its inner spacing: it is matched as written.
+    EXPECT_EQ(e[5].text, "Player   died twice");
+    EXPECT_EQ(e[5].source, "200  expect   log  Player   died twice");
+    EXPECT_EQ(e[5].line, 6);
+}
+
 TEST(InputScript, HandsOutEachFramesEventsOnce) {
     std::string error;
     auto script = InputScript::Parse("2 click A\n2 click B\n5 click C\n", error);
@@ -62,6 +93,15 @@ TEST(InputScript, BadLinesNameTheLine) {
         {"5 call A\n", "line 1: call <object> <Entry> [argument]"},
         {"5 action P Move x\n", "line 1: x must be a number"},
         {"5 action P Move 1 nan\n", "line 1: y must be a number"},
+        {"5 load\n", "line 1: expected <frame> <verb> <object> ..."},
+        {"5 load -1\n", "line 1: load <build index of 0 or more>"},
+        {"5 load 2x\n", "line 1: load <build index of 0 or more>"},
+        {"5 load 2 3\n", "line 1: load <build index of 0 or more>"},
+        {"5 expect coins 3\n", "line 1: expect scene|levels|gems|deaths <number>, or expect log <text>"},
+        {"5 expect gems\n", "line 1: expect gems <whole number of 0 or more>"},
+        {"5 expect deaths -1\n", "line 1: expect deaths <whole number of 0 or more>"},
+        {"5 expect scene 1 2\n", "line 1: expect scene <whole number of 0 or more>"},
+        {"5 expect log\n", "line 1: expect log <text>"},
     };
     for (const Case& c : cases) {
         std::string error;

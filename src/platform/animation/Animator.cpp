@@ -156,7 +156,7 @@ void Animator::Enter(int state) {
     s.time = 0;
     s.firedUpTo = -1;
     ++s.entries;
-    const std::string& sprite = s.controller->states[static_cast<std::size_t>(state)].sprite;
+    const std::string& sprite = s.controller->SpriteOf(state);
     if (!sprite.empty())
         if (auto* renderer = gameObject().GetComponent<SpriteRenderer>()) renderer->sprite = sprite;
 }

@@ -14,6 +14,12 @@ std::string At(const char* list, std::size_t i) { return std::string(list) + "["
 
 }  // namespace
 
+const std::string& AnimatorController::SpriteOf(int state) const {
+    static const std::string none;
+    const auto i = static_cast<std::size_t>(state);
+    return state >= 0 && i < sprites.size() ? sprites[i] : none;
+}
+
 int AnimatorController::FindState(const std::string& name) const {
     for (std::size_t i = 0; i < states.size(); ++i)
         if (states[i].name == name) return static_cast<int>(i);

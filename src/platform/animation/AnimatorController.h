@@ -23,7 +23,6 @@ struct AnimatorController {
         float length = 0;  // seconds
         bool loop = false;
         std::vector<Event> events;  // in order of time
-        std::string sprite;         // shown by the object's sprite renderer on entry; empty: unchanged
     };
     struct Condition {
         std::string parameter;  // a boolean
@@ -41,6 +40,11 @@ struct AnimatorController {
     std::string defaultState;
     // Checked in this order; the first whose conditions hold is taken.
     std::vector<Transition> transitions;
+    // The sprite each state shows on entry, by state index (kept apart so that
+    // states stay four-part records); a missing or empty entry leaves it as it is.
+    std::vector<std::string> sprites;
+
+    const std::string& SpriteOf(int state) const;
 
     // Index of the state of that name, or -1.
     int FindState(const std::string& name) const;

@@ -100,7 +100,6 @@ AnimatorController::State ReadState(const json& v, const std::string& where) {
     if (s.name == AnimatorControllerReader::kAnyState) Fail(Key(where, "name"), "'*' stands for any state");
     s.length = ReadSeconds(Required(v, where, "length"), Key(where, "length"));
     if (const json* loop = Optional(v, "loop")) s.loop = ReadBool(*loop, Key(where, "loop"));
-    if (const json* sprite = Optional(v, "sprite")) s.sprite = ReadName(*sprite, Key(where, "sprite"));
     if (const json* events = Optional(v, "events")) {
         const std::string key = Key(where, "events");
         if (!events->is_array()) Fail(key, "expected a list");
@@ -135,7 +134,13 @@ AnimatorController AnimatorControllerReader::Read(const json& value) {
     AnimatorController c;
     const json& states = Required(value, "", "states");
     if (!states.is_array() || states.empty()) Fail("states", "expected a list of at least one state");
-    for (std::size_t i = 0; i < states.size(); ++i) c.states.push_back(ReadState(states[i], Item("states", i)));
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        c.states.push_back(ReadState(states[i], Item("states", i)));
+        if (const json* sprite = Optional(states[i], "sprite")) {
+            c.sprites.resize(c.states.size());
+            c.sprites.back() = ReadName(*sprite, Key(Item("states", i), "sprite"));
+        }
+    }
     if (const json* d = Optional(value, "defaultState"))
         c.defaultState = ReadName(*d, "defaultState");
     else

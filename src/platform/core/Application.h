@@ -13,6 +13,9 @@ public:
     static void SetTargetFrameRate(int rate) { Engine::Current().SetTargetFrameRate(rate); }
     static int TargetFrameRate() { return Engine::Current().TargetFrameRate(); }
     static void Quit() { Engine::Current().RequestQuit(); }
+    // Whether the platform's back key leaves the application.
+    static void SetQuitOnBackKey(bool value) { Engine::Current().SetBackKeyLeavesApp(value); }
+    static bool QuitsOnBackKey() { return Engine::Current().BackKeyLeavesApp(); }
 };
 
 }  // namespace engine

@@ -74,7 +74,9 @@ void PhysicsBackend::Step(float seconds) {
     HomeWaiting();  // colliders that changed parents
     ++steps_;
     ledger_.StepStarting(steps_);
+    CarryRiders();
     world_.Step(seconds, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+    SetRidersDown();
     WriteBack();
     FindOverlaps();
     ledger_.Dispatch(steps_);

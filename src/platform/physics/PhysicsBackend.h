@@ -99,6 +99,9 @@ private:
     void Index(int colliderSlot, b2Vec2 displacement = {0, 0});
     // Whether a cast may report it (its layer is the index's business).
     bool Queryable(const ColliderRecord& r) const;
+    // Bodies standing on moving kinematic bodies move with them for the step.
+    void CarryRiders();
+    void SetRidersDown();
     // Trigger overlaps of kinematic bodies, which Box2D gives no contacts (after each step).
     void FindOverlaps();
     void EndOverlapsOf(int colliderSlot);
@@ -119,6 +122,13 @@ private:
         bool seen = false;
     };
     std::vector<Overlap> overlaps_;
+    struct Rider {
+        b2Body* body;
+        b2Vec2 carried;
+    };
+    // A contact this close to straight up counts as standing on top.
+    static constexpr float kRiderNormal = 0.7f;
+    std::vector<Rider> riders_;  // during a step only
     float lastStep_ = 0.02f;
     unsigned long steps_ = 0;
     std::uint64_t syncedWrites_ = 0;

@@ -10,6 +10,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/localization/LocalizationTable.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -67,6 +69,14 @@ AnimatorController ReadController(const AssetEntry& entry) {
 }
 
 
+LocalizationTable ReadLocalization(const AssetEntry& entry) {
+    try {
+        return LocalizationTable::FromJson(entry.Value());
+    } catch (const std::invalid_argument& e) {
+        entry.Fail("", e.what());
+    }
+}
+
 }  // namespace
 
 void RegisterEngineAssetKinds(AssetKinds& kinds) {
@@ -74,6 +84,7 @@ void RegisterEngineAssetKinds(AssetKinds& kinds) {
     kinds.Add<PhysicsMaterial>("materials", "material", &ReadMaterial);
     kinds.Add<AnimatorController>("controllers", "controller", &ReadController);
     kinds.Add<Timeline>("timelines", "timeline", &Timeline::Read);
+    kinds.Add<LocalizationTable>("localizations", "localization", &ReadLocalization);
 }
 
 void RegisterEngineTypes(TypeRegistry& registry) {
@@ -98,8 +109,12 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake);
     // Panels are shown and hidden by buttons bound in the scenes.
-    TypeBuilder<Canvas>(registry.Register<Canvas>("Canvas")).Entry("SetShown", &Canvas::SetShown);
-    TypeBuilder<Image>(registry.Register<Image>("Image")).Field("sprite", &Image::sprite);
+    TypeBuilder<Canvas>(registry.Register<Canvas>("Canvas"))
+        .Property("rect", &Canvas::SetRectSize)
+        .Entry("SetShown", &Canvas::SetShown);
+    TypeBuilder<Image>(registry.Register<Image>("Image"))
+        .Field("sprite", &Image::sprite)
+        .Field("raycastTarget", &Image::raycastTarget);
     TypeBuilder<Text>(registry.Register<Text>("Text")).Field("text", &Text::text);
     TypeBuilder<Button>(registry.Register<Button>("Button"))
         .Field("interactable", &Button::interactable)
@@ -109,7 +124,12 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     TypeBuilder<Toggle>(registry.Register<Toggle>("Toggle"))
         .Field("interactable", &Toggle::interactable)
         .Property("isOn", &Toggle::SetIsOnWithoutNotify)
-        .Field("onValueChanged", &Toggle::onValueChanged);
+        .Field("onValueChanged", &Toggle::onValueChanged)
+        .Entry("SetIsOn", &Toggle::SetIsOn)
+        .Entry("Click", &Toggle::Click);
+    TypeBuilder<LocalizedText>(registry.Register<LocalizedText>("LocalizedText"))
+        .Field("key", &LocalizedText::key)
+        .Field("label", &LocalizedText::label);
     registry.Register<PlayerInput>("PlayerInput");
     TypeBuilder<TimelinePlayer>(registry.Register<TimelinePlayer>("TimelinePlayer"))
         .Field("timeline", &TimelinePlayer::timeline)

@@ -6,10 +6,11 @@
 //   BoxCollider  isTrigger, offset, size, sharedMaterial (a material's name)
 //   Animator     controller (a controller's name)
 //   AudioSource  clip (a clip's name), volume, pitch, loop, playOnAwake
-//   Canvas, PlayerInput   nothing beyond "enabled"
-//   Image        sprite          Text    text
+//   Canvas       rect ([width, height])          PlayerInput   nothing beyond "enabled"
+//   Image        sprite, raycastTarget (receives touches)          Text    text
 //   Button       interactable, onClick, onPress, onRelease (lists of callbacks)
 //   Toggle       interactable, isOn (set without running its callbacks), onValueChanged
+//   LocalizedText  key, label (the Text to fill; default the one on its object)
 //   TimelinePlayer     timeline (a timeline's name), bindings ([{"track", "object"}]), playOnAwake
 //   CameraShakeSource  defaultVelocity          ParticleEffect   playOnAwake
 //

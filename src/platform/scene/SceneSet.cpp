@@ -9,6 +9,8 @@
 
 #include "platform/binding/TypeRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/localization/Localization.h"
+#include "platform/localization/LocalizationTable.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneReader.h"
@@ -88,6 +90,12 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
                              "build index " + std::to_string(model->buildIndex) + " is also used by " + other->second);
         set.scenes_.push_back(std::move(model));
     }
+    // The engine boots into scene 0: a set without it cannot be played at all.
+    if (!fileOfIndex.count(0))
+        throw SceneError(folderLabel, "", "",
+                         sceneFiles.empty() ? "holds no scene files (NAME" + std::string(kSceneSuffix) +
+                                                  "); a scene set needs its start-up scene, build index 0"
+                                            : "has no start-up scene: no scene file names build index 0");
     for (const auto& model : set.scenes_) SceneBuilder::Check(types, model, set.assets_);
     std::sort(set.scenes_.begin(), set.scenes_.end(),
               [](const auto& a, const auto& b) { return a->buildIndex < b->buildIndex; });
@@ -95,6 +103,9 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
 }
 
 void SceneSet::RegisterWith(Engine& engine) const {
+    // The set's translated texts serve every scene of it.
+    if (auto table = assets_->Get<LocalizationTable>(LocalizationTable::kAssetName))
+        engine.System<Localization>().SetTable(std::move(table));
     for (const auto& model : scenes_) {
         engine.RegisterScene(model->buildIndex, [model, assets = assets_](Engine& e) {
             SceneBuilder builder(e.System<TypeRegistry>(), model, assets);
@@ -105,6 +116,16 @@ void SceneSet::RegisterWith(Engine& engine) const {
             }
         });
     }
+}
+
+std::map<int, std::string> SceneSet::SceneNames() const {
+    std::map<int, std::string> names;
+    for (const auto& model : scenes_) {
+        std::string name = fs::path(model->file).filename().string();
+        if (EndsWith(name, kSceneSuffix)) name.resize(name.size() - std::string_view(kSceneSuffix).size());
+        names.emplace(model->buildIndex, std::move(name));
+    }
+    return names;
 }
 
 bool SceneSet::Load(Engine& engine, const fs::path& folder, std::string* error) {

@@ -1,6 +1,7 @@
 #include "platform/storage/FileSystem.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace engine {
 
@@ -38,12 +40,25 @@ private:
     int fd_;
 };
 
-void SyncFolderOf(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+void SyncFolderOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = std::filesystem::path(".");
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // Best effort: the rename is already done; some file systems cannot sync a folder.
+    // Best effort: the change is already made; some file systems cannot sync a folder.
     if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+// Renames without replacing what is at the new name: false with errno EEXIST when it is taken.
+bool RenameIfFree(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without no-replace renames: look first, then rename.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace
@@ -97,7 +112,13 @@ std::optional<std::vector<std::uint8_t>> FileSystem::ReadAll(const std::string& 
 
 bool FileSystem::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
     const std::string temp = path + ".tmp";
-    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // A leftover of an interrupted save, or a planted link: removing the name leaves what a
+    // link points to alone, and the exclusive create below never follows a link.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) {
+        error = Describe("cannot remove the old", temp, errno);
+        return false;
+    }
+    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (file.get() < 0) {
         error = Describe("cannot create", temp, errno);
         return false;
@@ -134,24 +155,40 @@ bool FileSystem::WriteAtomically(const std::string& path, std::span<const std::u
 
 std::optional<std::string> FileSystem::MoveAside(const std::string& path, const std::string& suffix,
                                                  std::string& error) {
-    for (int n = 0; n <= kMaxAsideNumber; ++n) {
+    // No cap on the number: a damaged file is never lost for want of a name.
+    for (unsigned long n = 0;; ++n) {
         std::string candidate = path + suffix;
         if (n > 0) candidate += '.' + std::to_string(n);
-        std::error_code ec;
-        const auto status = std::filesystem::symlink_status(candidate, ec);
-        if (ec && ec != std::errc::no_such_file_or_directory) {
-            error = "cannot inspect " + candidate + ": " + ec.message();
+        if (RenameIfFree(path, candidate)) {
+            SyncFolderOf(candidate);
+            return candidate;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY) {
+            error = Describe(("cannot rename " + path + " to").c_str(), candidate, errno);
             return std::nullopt;
         }
-        if (std::filesystem::exists(status)) continue;
-        if (::rename(path.c_str(), candidate.c_str()) != 0) {
-            error = Describe("cannot rename", path, errno);
-            return std::nullopt;
-        }
-        return candidate;
     }
-    error = "no free name to set " + path + " aside";
-    return std::nullopt;
+}
+
+bool FileSystem::CreateFolders(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // The missing folders, from the innermost out.
+    std::vector<fs::path> missing;
+    fs::path folder = fs::path(path).lexically_normal();
+    if (folder.has_parent_path() && folder.filename().empty()) folder = folder.parent_path();  // "a/b/"
+    for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+        if (fs::exists(p, ec)) break;
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path, ec)) {
+        error = "cannot create the folder " + path + (ec ? ": " + ec.message() : ": something else is there");
+        return false;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) SyncFolderOf(*it);
+    return true;
 }
 
 }  // namespace engine

@@ -23,15 +23,20 @@ public:
                                                             std::string& error);
 
     // Replaces the file at path with bytes, or leaves it untouched: writes path + ".tmp"
-    // in the same folder, flushes it to the drive, then renames it over path.
+    // in the same folder, flushes it to the drive, then renames it over path. The temporary
+    // file is always made new: whatever stands at its name (a link, a stale file) is removed
+    // first and never written through.
     static bool WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 
     // Renames path to path + suffix, or path + suffix + ".N" with the first free N, never
-    // overwriting an earlier one. The new path, or none with error set.
+    // overwriting an earlier one, and syncs the folder. The new path, or none with error set
+    // (the file then stays where it was).
     static std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix,
                                                 std::string& error);
 
-    static constexpr int kMaxAsideNumber = 999;
+    // Creates the folder and any missing parents, syncing each new folder's entry into its
+    // parent so that it survives a power loss. True when the folder exists afterwards.
+    static bool CreateFolders(const std::string& path, std::string& error);
 };
 
 }  // namespace engine

@@ -14,7 +14,9 @@ TimelineSystem::TimelineSystem(Engine& engine) : engine_(engine) {
 void TimelineSystem::Advance(float scaledSeconds, float /*realSeconds*/) {
     if (!(scaledSeconds > 0)) return;
     engine_.ForEachObjectOfType<TimelinePlayer>([&](TimelinePlayer& p) {
-        if (p.IsPlaying() && p.IsEnabled()) p.Advance(scaledSeconds);
+        // A player whose destruction is asked for has ended its timeline already.
+        if (p.IsPlaying() && p.IsEnabled() && !p.IsDestroyRequested() && !p.gameObject().IsDestroyRequested())
+            p.Advance(scaledSeconds);
     });
 }
 

@@ -1,8 +1,8 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/TypeId.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -15,11 +15,8 @@ void RunAll(const std::vector<Callback>& callbacks, const Argument& value) {
 
 bool Button::IsUsable() const {
     if (!interactable || !IsEnabled() || !gameObject().ActiveInHierarchy()) return false;
-    const int canvasType = TypeIdOf<Canvas>();
-    for (const GameObject* o = &gameObject(); o; o = o->Parent())
-        for (const auto& c : o->Components())
-            if (c->TypeIndex() == canvasType && !static_cast<const Canvas&>(*c).IsShown()) return false;
-    return true;
+    if (const auto* image = gameObject().GetComponent<Image>(); image && !image->ReceivesTouches()) return false;
+    return !IsUnderHiddenCanvas(gameObject());
 }
 
 bool Button::Click() {

@@ -15,7 +15,8 @@ public:
     std::vector<Callback> onPress;
     std::vector<Callback> onRelease;
 
-    // False when it cannot be used: not interactable, switched off, inactive or under a hidden canvas.
+    // False when it cannot be used: not interactable, switched off, inactive, under a hidden
+    // canvas, or behind an image on its object that receives no touches.
     bool IsUsable() const;
     // Each runs its callbacks and returns true when the button is usable. Release
     // also lets go of a button pressed while it was usable.

@@ -278,7 +278,7 @@ TEST_F(AnimatorTest, EventThatReplacesTheControllerHandsOverSafely) {
 TEST_F(AnimatorTest, InvalidControllerIsRefusedAndTheCurrentOneKept) {
     Play(kFade);
     auto bad = std::make_shared<AnimatorController>();
-    bad->states.push_back({"Only", 1, true, {}, {}});
+    bad->states.push_back({"Only", 1, true, {}});
     bad->defaultState = "Missing";
     EXPECT_THROW(animator->SetController(bad), std::invalid_argument);
     EXPECT_EQ(animator->CurrentState(), "Clear");

@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -39,7 +40,7 @@ protected:
         shared->Add("Boing", AudioClip{"Boing", 0.3f});
         shared->Add("Ice", PhysicsMaterial{"Ice", 0.0f, 0.2f});
         AnimatorController door;
-        door.states.push_back({"Shut", 1.0f, false, {}, {}});
+        door.states.push_back({"Shut", 1.0f, false, {}});
         door.defaultState = "Shut";
         shared->Add("Door", door);
         assets = shared;
@@ -141,7 +142,7 @@ TEST_F(RegisterEngineTypesTest, BadEngineValuesAreRefusedWithTheirField) {
         {R"({"type": "Toggle", "fields": {"isOn": "yes"}})", "Toggle.isOn", "expected true or false"},
         {R"({"type": "Button", "fields": {"onClick": [{"target": {"object": "x"}, "entry": "Click"}]}})",
          "Button.onClick[0].entry", "no component of object \"x\" has entry point \"Click\""},
-        {R"({"type": "Canvas", "fields": {"shown": true}})", "Canvas.shown", "Canvas has no such field"},
+        {R"({"type": "Canvas", "fields": {"shown": true}})", "Canvas.shown", "Canvas has no such field; it has no fields"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.component);
@@ -157,4 +158,19 @@ TEST_F(RegisterEngineTypesTest, BadEngineValuesAreRefusedWithTheirField) {
     }
 }
 
+TEST_F(RegisterEngineTypesTest, ScenesSetCanvasRectanglesTouchableImagesAndLocalizedLabels) {
+    Build(R"({"objects": [
+      {"id": "page", "components": [{"type": "Canvas", "fields": {"rect": [1920, 1080]}}]},
+      {"id": "lock", "components": [{"type": "Image", "fields": {"raycastTarget": false}}]},
+      {"id": "title", "components": [{"type": "Text", "fields": {"text": "Play"}},
+                                     {"type": "LocalizedText", "fields": {"key": "Play"}}]}
+    ]})");
+    EXPECT_EQ(On<Canvas>("page").GetRect().width, 1920.0f);
+    EXPECT_EQ(On<Canvas>("page").GetRect().height, 1080.0f);
+    EXPECT_FALSE(On<Image>("lock").ReceivesTouches());
+    EXPECT_EQ(On<LocalizedText>("title").key, "Play");
+    EXPECT_EQ(On<Text>("title").text, "Play") << "no locale is selected yet";
+}
+
 }  // namespace
+

@@ -75,6 +75,7 @@ TEST_F(SceneSetTest, RegistersEverySceneOfTheFolderByItsBuildIndexWithoutRunning
     GameObject* hero = engine().FindObjectByName("Hero");
     ASSERT_NE(hero, nullptr);
     auto* watcher = hero->GetComponent<Watcher>();
+    const engine::Handle firstWatcher = watcher->GetHandle();  // its memory may be reused later
     EXPECT_EQ(watcher->numberAtAwake, 4);
     ASSERT_NE(watcher->clip, nullptr);
     EXPECT_EQ(watcher->clip->name, "Jump");
@@ -89,7 +90,7 @@ TEST_F(SceneSetTest, RegistersEverySceneOfTheFolderByItsBuildIndexWithoutRunning
     Frames(1);
     GameObject* again = engine().FindObjectByName("Hero");
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again->GetComponent<Watcher>(), watcher);
+    EXPECT_NE(again->GetComponent<Watcher>()->GetHandle(), firstWatcher);
     EXPECT_EQ(engine().ObjectCount(), 2u);
     GameObject& second = engine().Instantiate(*again->GetComponent<Watcher>()->shot, {0, 0, 0});
     EXPECT_EQ(second.GetComponent<Shot>()->owner.get(), again);
@@ -214,6 +215,31 @@ TEST_F(SceneSetTest, FilesAreReadOnlyFromInsideTheFolder) {
     fs::create_symlink(folder / "shared" / "level", folder / "level.scene.json");
     EXPECT_TRUE(SceneSet::Load(engine(), folder, &error)) << error;
     EXPECT_TRUE(engine().HasScene(7));
+}
+
+TEST_F(SceneSetTest, ASetWithoutTheStartUpSceneIsRefusedNamingWhatIsMissing) {
+    struct Case {
+        const char* what;
+        Files files;
+        const char* message;
+    } cases[] = {
+        {"no scene 0", {{"level.scene.json", kLevelScene}, {"notes.txt", "{}"}},
+         ": has no start-up scene: no scene file names build index 0"},
+        {"no scene files", {{"level.json", kStartScene}},
+         ": holds no scene files (NAME.scene.json); a scene set needs its start-up scene, build index 0"},
+        {"empty folder", {}, ": holds no scene files (NAME.scene.json); a scene set needs its start-up scene, build index 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteAll(c.files);
+        engine().GetLog().Clear();
+        std::string error;
+        EXPECT_FALSE(SceneSet::Load(engine(), folder, &error));
+        EXPECT_EQ(error, folder.string() + c.message);
+        EXPECT_FALSE(engine().HasScene(4));
+    }
 }
 
 TEST_F(SceneSetTest, AFolderThatCannotBeReadIsAnError) {

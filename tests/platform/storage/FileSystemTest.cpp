@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -109,6 +110,61 @@ TEST_F(FileSystemTest, MoveAsideNumbersItsNamesAndNeverOverwritesAnEarlierOne) {
     }
     EXPECT_EQ(asides, (std::vector<std::string>{path + ".old", path + ".old.1", path + ".old.2"}));
     for (std::uint8_t round = 0; round < 3; ++round) EXPECT_EQ(Get(asides[round]), (Bytes{round}));
+}
+
+TEST_F(FileSystemTest, WriteNeverGoesThroughWhatStandsAtTheTemporaryName) {
+    const std::string path = At("data.bin");
+    const std::string outside = At("outside/victim");  // stands for a file outside the data folder
+    fs::create_directory(At("outside"));
+    Put(outside, Bytes{5, 5, 5, 5});
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a link to a file", [&] { fs::create_symlink(outside, path + ".tmp"); }},
+        {"a link to nothing yet", [&] { fs::create_symlink(At("outside/new"), path + ".tmp"); }},
+        {"a hard link", [&] { fs::create_hard_link(outside, path + ".tmp"); }},
+        {"a stale file", [&] { Put(path + ".tmp", Bytes{8, 8, 8, 8, 8, 8, 8, 8}); }},
+    };
+    for (const Case& c : cases) {
+        c.plant();
+        std::string error;
+        ASSERT_TRUE(FileSystem::WriteAtomically(path, Bytes{1, 2}, error)) << c.what << ": " << error;
+        EXPECT_EQ(Get(path), (Bytes{1, 2})) << c.what;
+        EXPECT_FALSE(fs::is_symlink(path)) << c.what;
+        EXPECT_EQ(Get(outside), (Bytes{5, 5, 5, 5})) << c.what;
+        EXPECT_FALSE(fs::exists(At("outside/new"))) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp"))) << c.what;
+    }
+}
+
+TEST_F(FileSystemTest, MoveAsideHasNoCapOnItsNumbers) {
+    const std::string path = At("save");
+    Put(path + ".old", Bytes{0});
+    for (int n = 1; n <= 1000; ++n) Put(path + ".old." + std::to_string(n), Bytes{1});
+    fs::create_directory(path + ".old.1001");  // a folder takes a name as well
+    Put(path + ".old.1001/inside", Bytes{2});
+    Put(path, Bytes{7});
+    std::string error;
+    auto aside = FileSystem::MoveAside(path, ".old", error);
+    ASSERT_TRUE(aside) << error;
+    EXPECT_EQ(*aside, path + ".old.1002");
+    EXPECT_EQ(Get(*aside), (Bytes{7}));
+    EXPECT_EQ(Get(path + ".old.1000"), (Bytes{1}));
+    EXPECT_EQ(Get(path + ".old.1001/inside"), (Bytes{2}));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(FileSystemTest, CreateFoldersMakesEveryMissingFolderAndRefusesAFileInTheWay) {
+    std::string error;
+    ASSERT_TRUE(FileSystem::CreateFolders(At("a/b/c/"), error)) << error;
+    EXPECT_TRUE(fs::is_directory(At("a/b/c")));
+    ASSERT_TRUE(FileSystem::CreateFolders(At("a/b"), error)) << error;  // already there
+    Put(At("a/file"), Bytes{1});
+    EXPECT_FALSE(FileSystem::CreateFolders(At("a/file"), error));
+    EXPECT_NE(error.find(At("a/file")), std::string::npos) << error;
+    EXPECT_FALSE(FileSystem::CreateFolders(At("a/file/deeper"), error));
+    EXPECT_EQ(Get(At("a/file")), (Bytes{1}));
 }
 
 TEST_F(FileSystemTest, MoveAsideOfAMissingFileFails) {

@@ -7,6 +7,7 @@
 #include "platform/binding/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 using namespace engine;
 
@@ -135,6 +136,17 @@ TEST_F(ButtonTest, CallbackWhoseTargetIsGoneIsSkippedAndAMissingComponentIsRepor
     EXPECT_TRUE(button->Click());
     EXPECT_EQ(calls, (std::vector<std::string>{"Receiver.Clicked"}));
     EXPECT_TRUE(engine().GetLog().Contains(Log::Level::Warning, "No Missing on 'Target' for Clicked"));
+}
+
+TEST_F(ButtonTest, AnImageOnItsObjectThatReceivesNoTouchesKeepsClicksAway) {
+    button->onClick = {To("Clicked", "Receiver")};
+    auto& image = button->gameObject().AddComponent<Image>();
+    image.SetReceivesTouches(false);
+    EXPECT_FALSE(button->IsUsable());
+    EXPECT_FALSE(button->Click());
+    image.SetReceivesTouches(true);
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(calls, (std::vector<std::string>{"Receiver.Clicked"}));
 }
 
 }  // namespace

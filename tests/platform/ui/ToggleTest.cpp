@@ -5,6 +5,7 @@
 
 #include "fixtures/EngineFixture.h"
 #include "platform/binding/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Toggle.h"
 
 using namespace engine;
@@ -51,6 +52,25 @@ TEST_F(ToggleTest, StateSetWithoutNotifyRunsNoCallback) {
     toggle->SetIsOnWithoutNotify(true);
     EXPECT_TRUE(toggle->IsOn());
     toggle->SetIsOn(true);
+    EXPECT_TRUE(board->calls.empty());
+}
+
+TEST_F(ToggleTest, ATouchFlipsTheStateAndNotifiesUnlessTheToggleCannotBeUsed) {
+    EXPECT_TRUE(toggle->Click());
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_EQ(board->calls.front(), "music on");
+    board->calls.clear();
+    toggle->interactable = false;
+    EXPECT_FALSE(toggle->Click());
+    toggle->interactable = true;
+    toggle->gameObject().SetActive(false);
+    EXPECT_FALSE(toggle->Click());
+    toggle->gameObject().SetActive(true);
+    auto& panel = Object("Panel").AddComponent<Canvas>();
+    toggle->gameObject().SetParent(&panel.gameObject());
+    panel.SetShown(false);
+    EXPECT_FALSE(toggle->Click());
+    EXPECT_TRUE(toggle->IsOn());
     EXPECT_TRUE(board->calls.empty());
 }
 

@@ -1,12 +1,49 @@
-// Box2D makes contacts only where a dynamic body takes part, so a kinematic
-// platform would never feel a static trigger (a "Wall"). The backend looks for
-// those overlaps itself after each step and reports them as trigger contacts,
-// which then begin, stay and end like any other.
+// What kinematic bodies need beyond Box2D.
+//
+// Riders: a body standing on a moving kinematic body moves with it. Game code
+// writes a standing body's velocity every frame (a player at rest writes 0), so
+// friction alone could never carry it; instead, for the length of each step, the
+// platform's velocity is added to the rider's and taken off again after, and
+// game code keeps seeing the velocity it set.
+//
+// Trigger overlaps: Box2D makes contacts only where a dynamic body takes part,
+// so a kinematic platform would never feel a static trigger (a "Wall"). The
+// backend looks for those overlaps itself after each step and reports them as
+// trigger contacts, which then begin, stay and end like any other.
 #include <algorithm>
 
 #include "platform/physics/PhysicsBackend.h"
 
 namespace engine {
+
+void PhysicsBackend::CarryRiders() {
+    riders_.clear();
+    for (const BodyRecord& b : bodies_) {
+        if (!b.inUse || !b.body || b.body->GetType() != b2_kinematicBody || !b.body->IsEnabled()) continue;
+        const b2Vec2 v = b.body->GetLinearVelocity();
+        if (v.x == 0 && v.y == 0) continue;
+        for (b2ContactEdge* edge = b.body->GetContactList(); edge; edge = edge->next) {
+            b2Contact* contact = edge->contact;
+            b2Body* other = edge->other;
+            if (!contact->IsTouching() || !contact->IsEnabled() || other->GetType() != b2_dynamicBody) continue;
+            if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
+            b2WorldManifold manifold;
+            contact->GetWorldManifold(&manifold);
+            // The normal points from A to B: the rider must lie above the platform.
+            const float up = contact->GetFixtureA()->GetBody() == b.body ? manifold.normal.y : -manifold.normal.y;
+            if (up < kRiderNormal) continue;
+            const bool known = std::any_of(riders_.begin(), riders_.end(), [&](const Rider& r) { return r.body == other; });
+            if (known) continue;
+            riders_.push_back({other, v});
+            other->SetLinearVelocity(other->GetLinearVelocity() + v);
+        }
+    }
+}
+
+void PhysicsBackend::SetRidersDown() {
+    for (const Rider& r : riders_) r.body->SetLinearVelocity(r.body->GetLinearVelocity() - r.carried);
+    riders_.clear();
+}
 
 void PhysicsBackend::FindOverlaps() {
     for (Overlap& o : overlaps_) o.seen = false;
