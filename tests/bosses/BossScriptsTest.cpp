@@ -86,13 +86,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "Save file saved to the drive", "scene 13 loaded", "audio: started ThudClip",
                     "audio: stopped BossMusic", "audio: stopped ThudClip", "Save file saved to the drive",
                     "scene 5 loaded", "achievement reported: achievement_world_1 at 100%"}},
+        ScriptCase{"boss-2.txt", 24, 2200, "MossIntro",
+                   {"audio: started RoarClip", "audio: started BossMusic", "timeline: stopped MossIntro",
+                    "audio: started DyingClip", "scene 24 loaded", "audio: started ShootClip",
+                    "audio: started CrankClip", "audio: started ThudClip", "audio: started CrankClip",
+                    "audio: started ThudClip", "audio: stopped BossMusic", "Save file saved to the drive",
+                    "scene 5 loaded", "achievement reported: achievement_world_2 at 100%"}},
         ScriptCase{"boss-3.txt", 35, 2300, "OwlIntro",
                    {"audio: started RoarClip", "audio: started BossMusic", "timeline: stopped OwlIntro",
                     "particles: played on 'Feathers'", "audio: started ScreamClip", "audio: started DyingClip",
                     "scene 35 loaded", "particles: played on 'FallingRocks'", "timeline: started Ending",
                     "audio: stopped BossMusic", "Save file saved to the drive", "scene 5 loaded",
                     "achievement reported: achievement_world_3 at 100%"}}),
-    [](const auto& info) { return std::string(info.param.script).substr(0, 6) == "boss-1" ? "WorldOne" : "WorldThree"; });
+    [](const auto& info) {
+        const char world = info.param.script[5];
+        return std::string(world == '1' ? "WorldOne" : world == '2' ? "WorldTwo" : "WorldThree");
+    });
 
 }  // namespace
 
