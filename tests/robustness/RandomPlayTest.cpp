@@ -30,8 +30,8 @@
 namespace {
 
 constexpr int kLevel = 4;
-constexpr int kSeeds = 32;
-constexpr long kFrames = 3000;
+constexpr int kSeeds = 64;
+constexpr long kFrames = 4000;
 // The level loads at the end of frame 130: the menu's scene changer fades out for a second.
 constexpr long kLevelReady = 131;
 

@@ -75,6 +75,7 @@ TEST_F(SceneSetTest, RegistersEverySceneOfTheFolderByItsBuildIndexWithoutRunning
     GameObject* hero = engine().FindObjectByName("Hero");
     ASSERT_NE(hero, nullptr);
     auto* watcher = hero->GetComponent<Watcher>();
+    const engine::Handle firstWatcher = watcher->GetHandle();  // its memory may be reused later
     EXPECT_EQ(watcher->numberAtAwake, 4);
     ASSERT_NE(watcher->clip, nullptr);
     EXPECT_EQ(watcher->clip->name, "Jump");
@@ -89,7 +90,7 @@ TEST_F(SceneSetTest, RegistersEverySceneOfTheFolderByItsBuildIndexWithoutRunning
     Frames(1);
     GameObject* again = engine().FindObjectByName("Hero");
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again->GetComponent<Watcher>(), watcher);
+    EXPECT_NE(again->GetComponent<Watcher>()->GetHandle(), firstWatcher);
     EXPECT_EQ(engine().ObjectCount(), 2u);
     GameObject& second = engine().Instantiate(*again->GetComponent<Watcher>()->shot, {0, 0, 0});
     EXPECT_EQ(second.GetComponent<Shot>()->owner.get(), again);
