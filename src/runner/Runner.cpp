@@ -27,6 +27,7 @@ engine::Engine::Settings SettingsFor(const RunnerOptions& o) {
     engine::Engine::Settings s;
     s.persistentDataPath = o.dataDir;
     if (o.seed) s.randomSeed = *o.seed;
+    s.systemLanguage = o.language;
     return s;
 }
 

@@ -18,6 +18,7 @@ const char* RunnerOptions::Usage() {
            "  --keep-going      an error line during play does not fail the run\n"
            "  --print-save FILE print a save file as readable text, and stop\n"
            "  --list-types      print every component type scene files can use, and stop\n"
+           "  --language NAME   the device language, e.g. English or Hungarian (default English)\n"
            "  --help            this text\n"
            "Runs headlessly from scene 0 and prints the log, the game's events and a summary.\n"
            "Exit status: 0 when the run went as asked; 1 when the content or the script cannot be used, an expect\n"
@@ -87,6 +88,8 @@ std::optional<RunnerOptions> RunnerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             o.seed = static_cast<std::uint32_t>(seed);
+        } else if (a == "--language") {
+            if (!value(o.language)) return std::nullopt;
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;

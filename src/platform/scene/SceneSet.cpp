@@ -9,6 +9,8 @@
 
 #include "platform/binding/TypeRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/localization/Localization.h"
+#include "platform/localization/LocalizationTable.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneReader.h"
@@ -101,6 +103,9 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
 }
 
 void SceneSet::RegisterWith(Engine& engine) const {
+    // The set's translated texts serve every scene of it.
+    if (auto table = assets_->Get<LocalizationTable>(LocalizationTable::kAssetName))
+        engine.System<Localization>().SetTable(std::move(table));
     for (const auto& model : scenes_) {
         engine.RegisterScene(model->buildIndex, [model, assets = assets_](Engine& e) {
             SceneBuilder builder(e.System<TypeRegistry>(), model, assets);
