@@ -111,11 +111,14 @@ TEST_P(RandomPlay, OnTheDemoLevelNeverCrashesNorLosesThePlayer) {
     options.script = scriptFile;
     options.dataDir = (folder / "data").string();
     options.frames = kFrames;
+    // Random lines touch buttons that cut-scene mode has hidden and name the player while it
+    // is gone: the runner's errors for those are the script's fault, not the game's.
+    options.keepGoing = true;
     std::ostringstream out;
     Runner runner(options, out);
     std::string error;
     ASSERT_TRUE(runner.Prepare(error)) << error;
-    EXPECT_EQ(runner.Run(), 0);
+    EXPECT_EQ(runner.Run(), 0) << out.str();
     const std::string log = out.str();
     EXPECT_EQ(log.find("Exception in"), std::string::npos) << log << report;
     EXPECT_NE(log.find("scene 4 loaded"), std::string::npos) << log;

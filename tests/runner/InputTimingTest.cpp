@@ -32,7 +32,8 @@ TEST(InputTiming, InputOnTheFirstFrameOfTheLevelAndOfItsReloadReachesAStartedPla
         LevelSystem::deaths = 0;
         const std::string script = (root / "script.txt").string();
         // 420: into the spikes; the level reloads at the end of frame 573 (death animation, then the fade).
-        std::ofstream(script) << "100 click WorldsButton\n220 click BackButton\n320 click PlayButton\n"
+        std::ofstream(script) << "90 click TitleButton\n140 click PlayButton\n230 click World1Button\n"
+                              << "320 click Level1Button\n"
                               << c.lines << "420 press RightButton\n574 action Player Dash\n"
                               << "574 action Player Jump\n";
         RunnerOptions options;

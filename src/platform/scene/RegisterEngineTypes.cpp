@@ -10,6 +10,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/localization/LocalizationTable.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/BoxCollider.h"
@@ -68,6 +69,14 @@ AnimatorController ReadController(const AssetEntry& entry) {
 }
 
 
+LocalizationTable ReadLocalization(const AssetEntry& entry) {
+    try {
+        return LocalizationTable::FromJson(entry.Value());
+    } catch (const std::invalid_argument& e) {
+        entry.Fail("", e.what());
+    }
+}
+
 }  // namespace
 
 void RegisterEngineAssetKinds(AssetKinds& kinds) {
@@ -75,6 +84,7 @@ void RegisterEngineAssetKinds(AssetKinds& kinds) {
     kinds.Add<PhysicsMaterial>("materials", "material", &ReadMaterial);
     kinds.Add<AnimatorController>("controllers", "controller", &ReadController);
     kinds.Add<Timeline>("timelines", "timeline", &Timeline::Read);
+    kinds.Add<LocalizationTable>("localizations", "localization", &ReadLocalization);
 }
 
 void RegisterEngineTypes(TypeRegistry& registry) {

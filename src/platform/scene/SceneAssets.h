@@ -7,7 +7,10 @@
 //     "clips": [{"name": "MainTheme", "length": 42.5}],                  length in seconds
 //     "materials": [{"name": "Slippery", "friction": 0, "bounciness": 0}],
 //     "controllers": [{"name": "Player", "states": [...], ...}],         see AnimatorControllerReader.h
-//     "timelines": [{"name": "Intro", "length": 6, "signals": [...]}]    see TimelineReader.h
+//     "timelines": [{"name": "Intro", "length": 6, "signals": [...]}],   see TimelineReader.h
+//     "localizations": [{"name": "Localization", "locales": [...], "texts": {...}}]
+//                                                  see LocalizationTable.h; the one named
+//                                                  "Localization" serves the set's scenes
 //   }
 //
 // Every list and every value but the names is optional; names are unique per kind.

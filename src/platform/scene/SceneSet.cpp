@@ -9,6 +9,8 @@
 
 #include "platform/binding/TypeRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/localization/Localization.h"
+#include "platform/localization/LocalizationTable.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/SceneReader.h"
@@ -101,6 +103,9 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
 }
 
 void SceneSet::RegisterWith(Engine& engine) const {
+    // The set's translated texts serve every scene of it.
+    if (auto table = assets_->Get<LocalizationTable>(LocalizationTable::kAssetName))
+        engine.System<Localization>().SetTable(std::move(table));
     for (const auto& model : scenes_) {
         engine.RegisterScene(model->buildIndex, [model, assets = assets_](Engine& e) {
             SceneBuilder builder(e.System<TypeRegistry>(), model, assets);
@@ -111,6 +116,16 @@ void SceneSet::RegisterWith(Engine& engine) const {
             }
         });
     }
+}
+
+std::map<int, std::string> SceneSet::SceneNames() const {
+    std::map<int, std::string> names;
+    for (const auto& model : scenes_) {
+        std::string name = fs::path(model->file).filename().string();
+        if (EndsWith(name, kSceneSuffix)) name.resize(name.size() - std::string_view(kSceneSuffix).size());
+        names.emplace(model->buildIndex, std::move(name));
+    }
+    return names;
 }
 
 bool SceneSet::Load(Engine& engine, const fs::path& folder, std::string* error) {

@@ -1,7 +1,6 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/TypeId.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
@@ -17,11 +16,7 @@ void RunAll(const std::vector<Callback>& callbacks, const Argument& value) {
 bool Button::IsUsable() const {
     if (!interactable || !IsEnabled() || !gameObject().ActiveInHierarchy()) return false;
     if (const auto* image = gameObject().GetComponent<Image>(); image && !image->ReceivesTouches()) return false;
-    const int canvasType = TypeIdOf<Canvas>();
-    for (const GameObject* o = &gameObject(); o; o = o->Parent())
-        for (const auto& c : o->Components())
-            if (c->TypeIndex() == canvasType && !static_cast<const Canvas&>(*c).IsShown()) return false;
-    return true;
+    return !IsUnderHiddenCanvas(gameObject());
 }
 
 bool Button::Click() {

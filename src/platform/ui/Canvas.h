@@ -2,6 +2,7 @@
 // A panel of widgets, shown or hidden as a whole. Widgets under a hidden canvas
 // cannot be pressed. Its rectangle is the panel's size in scene units.
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -23,5 +24,8 @@ public:
 private:
     Rect rect_;
 };
+
+// Whether a canvas on the object or one of its parents is hidden.
+bool IsUnderHiddenCanvas(const GameObject& object);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/ui/Toggle.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ void Toggle::SetIsOn(bool value) {
 }
 
 bool Toggle::Click() {
-    if (!interactable || !IsActiveAndEnabled()) return false;
+    if (!interactable || !IsActiveAndEnabled() || IsUnderHiddenCanvas(gameObject())) return false;
     SetIsOn(!isOn_);
     return true;
 }

@@ -20,7 +20,7 @@ public:
     void SetIsOn(bool value);
     void SetIsOnWithoutNotify(bool value) { isOn_ = value; }
     // A touch: flips the state and notifies; false (and nothing changes) when the
-    // toggle is not interactable, switched off or inactive.
+    // toggle is not interactable, switched off, inactive or under a hidden canvas.
     bool Click();
 
 private:

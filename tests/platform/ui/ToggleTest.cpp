@@ -5,6 +5,7 @@
 
 #include "fixtures/EngineFixture.h"
 #include "platform/binding/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Toggle.h"
 
 using namespace engine;
@@ -63,6 +64,11 @@ TEST_F(ToggleTest, ATouchFlipsTheStateAndNotifiesUnlessTheToggleCannotBeUsed) {
     EXPECT_FALSE(toggle->Click());
     toggle->interactable = true;
     toggle->gameObject().SetActive(false);
+    EXPECT_FALSE(toggle->Click());
+    toggle->gameObject().SetActive(true);
+    auto& panel = Object("Panel").AddComponent<Canvas>();
+    toggle->gameObject().SetParent(&panel.gameObject());
+    panel.SetShown(false);
     EXPECT_FALSE(toggle->Click());
     EXPECT_TRUE(toggle->IsOn());
     EXPECT_TRUE(board->calls.empty());
