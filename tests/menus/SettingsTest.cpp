@@ -7,10 +7,17 @@
 #include "menus/MenuFixture.h"
 #include "menus/Settings.h"
 #include "menus/SettingsData.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/binding/TypeRegistry.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/Preferences.h"
 #include "progress/LevelSystem.h"
 #include "progress/SaveSystem.h"
+#include "platform/scene/RegisterEngineTypes.h"
+#include "platform/scene/SceneAssets.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneError.h"
 
 namespace {
 
@@ -234,4 +241,44 @@ TEST(SettingsRecord, WritesItsThreeFieldsInOrderWithTheShortestVolume) {
     EXPECT_EQ(back.Overwrite(""), "it is not a JSON object");
 }
 
+// The record as the scene set authors it: one asset that every settings field names.
+class SettingsAsset : public SettingsScreen {
+protected:
+    std::shared_ptr<const engine::SceneAssets> Read(const std::string& text) {
+        auto& registry = engine().System<engine::TypeRegistry>();
+        engine::RegisterEngineTypes(registry);
+        return std::make_shared<const engine::SceneAssets>(
+            engine::SceneAssets::Read(nlohmann::json::parse(text), "assets.json", registry.AssetKinds()));
+    }
+    std::shared_ptr<SettingsData> Build(const std::shared_ptr<const engine::SceneAssets>& assets, const char* name) {
+        const std::string scene = std::string(R"({"objects": [{"id": ")") + name +
+                                  R"(", "components": [{"type": "Settings", "fields": {"settingsData": "GameSettings"}}]}]})";
+        engine::SceneBuilder::BuildNow(engine(), nlohmann::json::parse(scene), "menu.scene.json", assets);
+        return engine().FindObjectByName(name)->GetComponent<Settings>()->settingsData;
+    }
+};
+
+TEST_F(SettingsAsset, EveryFieldNamingTheAssetSharesOneRecordWithItsAuthoredValues) {
+    auto assets =
+        Read(R"({"settings": [{"name": "GameSettings", "isMusicEnabled": false, "isSoundEnabled": true, "musicVolume": 0.4}]})");
+    auto first = Build(assets, "first");
+    auto second = Build(assets, "second");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(first->isMusicEnabled);
+    EXPECT_FLOAT_EQ(first->musicVolume, 0.4f);
+    first->isSoundEnabled = false;
+    EXPECT_FALSE(second->isSoundEnabled) << "a change made through one is seen through the other";
+}
+
+TEST_F(SettingsAsset, AnAuthoredRecordOutOfRangeIsASceneError) {
+    for (const char* text : {R"({"settings": [{"name": "GameSettings", "musicVolume": 1.5}]})",
+                             R"({"settings": [{"name": "GameSettings", "isMusicEnabled": "yes"}]})",
+                             R"({"settings": [{"name": "GameSettings", "volume": 1}]})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Read(text), engine::SceneError);
+    }
+}
+
 }  // namespace
+
