@@ -23,7 +23,9 @@ void MossBossDestroyer::Start() {
 void MossBossDestroyer::Update() {
     const engine::Vec2 target = isActive ? endPositionVector : startPosition;
     const engine::Vec2 next = engine::MoveTowards(gameObject().Position().xy(), target, speed);
-    gameObject().SetPosition({next.x, next.y, 0});
+    // A place left as it was is not written again: a write costs the physics a re-sync.
+    const engine::Vec3 to{next.x, next.y, 0};
+    if (!(gameObject().Position() == to)) gameObject().SetPosition(to);
     // No pause at the end point: the run turns back in the frame it arrives.
     if (engine::Approximately(next, endPositionVector)) isActive = false;
     if (engine::Approximately(next, startPosition))

@@ -80,7 +80,9 @@ void Box::Move() {
     const engine::Vec2 target = boxState == State::FromAtoB ? pointBVector : pointAVector;
     const engine::Vec2 next =
         engine::MoveTowards(gameObject().Position().xy(), target, moveSpeed * engine::Time::DeltaTime());
-    gameObject().SetPosition({next.x, next.y, 0});
+    // A place left as it was is not written again: a write costs the physics a re-sync.
+    const engine::Vec3 to{next.x, next.y, 0};
+    if (!(gameObject().Position() == to)) gameObject().SetPosition(to);
 }
 
 void Box::MoveWithPhysics() {

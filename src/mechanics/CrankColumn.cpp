@@ -21,7 +21,9 @@ void CrankColumn::Start() {
 void CrankColumn::Update() {
     const engine::Vec2 target = isActive ? endPositionVector : startPosition;
     const engine::Vec2 next = engine::MoveTowards(gameObject().Position().xy(), target, speed);
-    gameObject().SetPosition({next.x, next.y, 0});
+    // A place left as it was is not written again: a write costs the physics a re-sync.
+    const engine::Vec3 to{next.x, next.y, 0};
+    if (!(gameObject().Position() == to)) gameObject().SetPosition(to);
 }
 
 void CrankColumn::Activate() { isActive = true; }

@@ -25,7 +25,9 @@ void Door::Update() {
     const engine::Vec2 here = gameObject().Position().xy();
     const engine::Vec2 next = isOpen ? engine::MoveTowards(here, openPosition, speed * 0.5f * dt)
                                      : engine::MoveTowards(here, closedPosition, speed * dt);
-    gameObject().SetPosition({next.x, next.y, 0});
+    // A place left as it was is not written again: a write costs the physics a re-sync.
+    const engine::Vec3 to{next.x, next.y, 0};
+    if (!(gameObject().Position() == to)) gameObject().SetPosition(to);
 }
 
 void Door::Open() {

@@ -31,7 +31,9 @@ void ScrollingBackground::Update() {
     const engine::Camera* camera = mainCamera.get();
     if (!camera) return;
     const engine::Vec3 c = camera->Position();
-    gameObject().SetPosition({startPosX + c.x * scrollSpeedX, startPosY + c.y * scrollSpeedY, 0});
+    const engine::Vec3 to{startPosX + c.x * scrollSpeedX, startPosY + c.y * scrollSpeedY, 0};
+    // Unchanged while the camera stands: not written again (a write costs the physics a re-sync).
+    if (!(gameObject().Position() == to)) gameObject().SetPosition(to);
 }
 
 void ScrollingBackground::FixedUpdate() {

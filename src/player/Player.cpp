@@ -66,13 +66,13 @@ void Player::Start() {
     myAnimator = gameObject().GetComponent<engine::Animator>();
     myBodyCollider = gameObject().GetComponent<engine::BoxCollider>();
     currentSceneIndex = engine::SceneManager::ActiveSceneBuildIndex();
-    originalGravity = myRigidbody->GravityScale();
+    if (engine::Rigidbody* body = myRigidbody.get()) originalGravity = body->GravityScale();
     // Inert until the appearing animation's event calls Alive.
     isAlive = false;
 }
 
 void Player::Update() {
-    if (!isAlive) return;
+    if (!isAlive || !HasItsParts()) return;
     MoveStep();
     TurnStep();
     StateStep();
@@ -168,6 +168,12 @@ void Player::FrictionStep() {
     if (myBodyCollider->SharedMaterial() != wanted) myBodyCollider->SetSharedMaterial(std::move(wanted));
 }
 
+bool Player::HasItsParts() const {
+    // Present from start on (the scene check refuses a player without them); absent
+    // before start, or if one is destroyed during play, the step is skipped.
+    return myRigidbody && myAnimator && myBodyCollider;
+}
+
 bool Player::IsGrounded() const {
     const engine::Vec3 position = gameObject().Position();
     const float sy = gameObject().LocalScale().y;
@@ -184,7 +190,7 @@ void Player::SpawnDust(const engine::TemplateRef& dust) {
 void Player::OnMove(const engine::InputContext& context) { moveInput = context.ReadVec2(); }
 
 void Player::OnJump(const engine::InputContext&) {
-    if (!isAlive || (isDashing && canDashJump)) return;
+    if (!isAlive || !HasItsParts() || (isDashing && canDashJump)) return;
     if (!IsGrounded() && !canJump) return;
     myRigidbody->SetVelocity({moveInput.x * moveSpeed, jumpSpeed});
     SpawnDust(dustTrail);
@@ -202,7 +208,7 @@ void Player::MoveLeft(bool value) { isMovingLeft = value; }
 void Player::MoveRight(bool value) { isMovingRight = value; }
 
 void Player::Jump(bool value) {
-    if (!value || !isAlive || (isDashing && !canDashJump)) return;
+    if (!value || !isAlive || !HasItsParts() || (isDashing && !canDashJump)) return;
     if (!IsGrounded() && !canJump) return;
     myRigidbody->SetVelocity({myRigidbody->Velocity().x, jumpSpeed});
     SpawnDust(dustTrail);
@@ -210,7 +216,7 @@ void Player::Jump(bool value) {
 }
 
 void Player::Dash(bool value) {
-    if (!isAlive) return;
+    if (!isAlive || !HasItsParts()) return;
     if (canDash && value) {
         if (AudioManager* audio = AudioManager::instance.get()) audio->PlayClip("Dash", false);
         const bool facingLeft = gameObject().LocalScale().x < 0;

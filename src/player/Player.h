@@ -78,6 +78,7 @@ private:
     void VerticalCapStep();
     void FrictionStep();
 
+    bool HasItsParts() const;
     bool IsGrounded() const;
     void SpawnDust(const engine::TemplateRef& dust);
     void Bounce(float force);

@@ -27,7 +27,7 @@ void PlaySound(const char* name) {
 
 void Player::OnTriggerEnter(engine::Collider& other) {
     // Contacts found in the same step as a death or the exit arrive after the freeze.
-    if (!myBodyCollider->IsEnabled()) return;
+    if (!HasItsParts() || !myBodyCollider->IsEnabled()) return;
     engine::GameObject& touched = other.gameObject();
     if (touched.CompareTag("Hazard")) {
         Die();
@@ -59,7 +59,7 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Player::OnCollisionEnter(const engine::Collision& collision) {
-    if (!myBodyCollider->IsEnabled() || !collision.gameObject) return;
+    if (!HasItsParts() || !myBodyCollider->IsEnabled() || !collision.gameObject) return;
     engine::GameObject& touched = *collision.gameObject;
     if (touched.CompareTag("Bouncer")) {
         BounceBlock* block = touched.GetComponent<BounceBlock>();
@@ -76,7 +76,7 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Player::OnCollisionStay(const engine::Collision& collision) {
-    if (!myBodyCollider->IsEnabled() || !collision.gameObject) return;
+    if (!HasItsParts() || !myBodyCollider->IsEnabled() || !collision.gameObject) return;
     engine::GameObject& touched = *collision.gameObject;
     const float vx = myRigidbody->Velocity().x;
     if (touched.CompareTag("Pushable")) {

@@ -22,7 +22,17 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterMenusTypes(registry);
 }
 
-bool LoadContent(engine::Engine& engine, const std::string& folder, std::string& error) {
+bool LoadContent(engine::Engine& engine, const std::string& folder, std::string& error,
+                 std::map<int, std::string>* sceneNames) {
     RegisterGameTypes(engine.System<engine::TypeRegistry>());
-    return engine::SceneSet::Load(engine, folder, &error);
+    try {
+        engine::SceneSet set = engine::SceneSet::Read(folder, engine.System<engine::TypeRegistry>());
+        set.RegisterWith(engine);
+        if (sceneNames) *sceneNames = set.SceneNames();
+        return true;
+    } catch (const std::exception& e) {
+        engine.GetLog().Write(engine::Log::Level::Error, e.what());
+        error = e.what();
+        return false;
+    }
 }

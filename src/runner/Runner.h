@@ -2,6 +2,7 @@
 // Plays a scene set headlessly: boots scene 0, steps frames at a fixed time,
 // feeds the input script and prints the log as it happens.
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,16 @@ public:
 private:
     void Apply(const InputEvent& e);
     void Say(const std::string& text);
-    void ReportAchievements();
     void Check(const InputEvent& expect);
     void FailUncheckedExpectations();
-    int Finish();
+    // An error line naming the script line: the run fails unless told to keep going.
+    void ScriptError(const InputEvent& e, const std::string& what);
+    bool TakesAction(engine::GameObject& target, const std::string& action) const;
+    void NoteLogLine(const engine::Log::Line& line);
+    std::string SceneLoaded(int buildIndex) const;
+    void TraceObjects();
+    // Says why the run ended and the summary; the exit status.
+    int Finish(const std::string& why);
 
     RunnerOptions options_;
     std::ostream& out_;
@@ -37,4 +44,9 @@ private:
     long frame_ = 0;
     std::vector<std::string> logSoFar_;  // every log line's text, for expect log
     int failedChecks_ = 0;
+    int errorLines_ = 0;  // written during play
+    bool running_ = false;
+    std::string lastSave_ = "none made";
+    std::map<int, std::string> sceneNames_;
+    std::vector<bool> traceMissing_;  // per trace: absence already told
 };

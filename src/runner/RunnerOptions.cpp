@@ -13,9 +13,17 @@ const char* RunnerOptions::Usage() {
            "  --frames N        stop after N frames (default 20000)\n"
            "  --frame-time S    seconds per frame (default 1/60)\n"
            "  --seed N          seed of the random numbers, 0 to 4294967295 (default fixed, the same every run)\n"
+           "  --trace NAME[:N]  print the position (and velocity) of the named object every N frames (default 1);\n"
+           "                    may be given more than once\n"
+           "  --keep-going      an error line during play does not fail the run\n"
+           "  --print-save FILE print a save file as readable text, and stop\n"
+           "  --list-types      print every component type scene files can use, and stop\n"
            "  --language NAME   the device language, e.g. English or Hungarian (default English)\n"
            "  --help            this text\n"
-           "Runs headlessly from scene 0 and prints the log; exits 0 on the game's quit or at the frame limit.\n";
+           "Runs headlessly from scene 0 and prints the log, the game's events and a summary.\n"
+           "Exit status: 0 when the run went as asked; 1 when the content or the script cannot be used, an expect\n"
+           "line of the script fails, or an error line is logged during play (unless --keep-going); 2 for a bad\n"
+           "command line.\n";
 }
 
 std::optional<RunnerOptions> RunnerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -51,6 +59,27 @@ std::optional<RunnerOptions> RunnerOptions::Parse(const std::vector<std::string>
                 error = "--frame-time needs seconds above 0 and at most 1, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--trace") {
+            if (!value(v)) return std::nullopt;
+            RunnerOptions::Trace trace{v, 1};
+            if (const auto colon = v.rfind(':'); colon != std::string::npos) {
+                trace.object = v.substr(0, colon);
+                if (!ToLong(v.substr(colon + 1), trace.every) || trace.every < 1) {
+                    error = "--trace needs NAME or NAME:N with N a whole number of 1 or more, not '" + v + "'";
+                    return std::nullopt;
+                }
+            }
+            if (trace.object.empty()) {
+                error = "--trace needs an object's name, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.traces.push_back(std::move(trace));
+        } else if (a == "--print-save") {
+            if (!value(o.printSave)) return std::nullopt;
+        } else if (a == "--list-types") {
+            o.listTypes = true;
+        } else if (a == "--keep-going") {
+            o.keepGoing = true;
         } else if (a == "--seed") {
             long seed = 0;
             if (!value(v)) return std::nullopt;

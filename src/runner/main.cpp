@@ -2,8 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/binding/TypeRegistry.h"
+#include "runner/GameTypes.h"
 #include "runner/Runner.h"
 #include "runner/RunnerOptions.h"
+#include "runner/SaveFileText.h"
+#include "runner/TypeList.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -14,6 +18,17 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << RunnerOptions::Usage();
+        return 0;
+    }
+    if (!options->printSave.empty()) {
+        if (PrintSaveFile(options->printSave, std::cout, error)) return 0;
+        std::cerr << "platformer-runner: " << error << "\n";
+        return 1;
+    }
+    if (options->listTypes) {
+        engine::Engine engine;
+        RegisterGameTypes(engine.System<engine::TypeRegistry>());
+        PrintTypeList(engine.System<engine::TypeRegistry>(), std::cout);
         return 0;
     }
     Runner runner(*options, std::cout);

@@ -158,6 +158,20 @@ TEST_F(BatScene, SetsIsFlyingInEveryFrameOfAChase) {
     }
 }
 
+TEST_F(BatScene, ADashBelowWakesItAgainOnItsWayHome) {
+    LoadLevelStanding();
+    player().Dash(true);
+    ASSERT_TRUE(FramesUntil([&] { return bat().IsAttacking(); }, 20));
+    ASSERT_TRUE(FramesUntil([&] { return !bat().IsAttacking(); }, 300)) << "the grass ended the chase";
+    // Halfway home it hears the standing player below it again.
+    ASSERT_TRUE(FramesUntil([&] { return batAt().y > 2.0f; }, 300));
+    ASSERT_NE(batAt(), (Vec3{-1, 3, 0}));
+    ASSERT_TRUE(player().CanDash());
+    player().Dash(true);
+    Frames(1);
+    EXPECT_TRUE(bat().IsAttacking());
+}
+
 struct QuietCase {
     const char* name;
     Vec3 start;

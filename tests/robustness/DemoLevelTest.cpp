@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/animation/Animator.h"
 #include "platform/binding/TypeRegistry.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "robustness/DemoLevel.h"
 
@@ -72,6 +74,36 @@ TEST_F(DemoLevel, APlayerPressedAgainstAWallSlidesDownIt) {
         ASSERT_NE(player(), nullptr);
         EXPECT_NEAR(player()->gameObject().Position().y, 0.5f, 0.05f) << "the player hangs on the wall";
         EXPECT_NEAR(player()->gameObject().Position().x, c.start.x, 0.2f) << "the player was not against the wall";
+    }
+}
+
+// What the scene check cannot see: a part of the player destroyed during play. The
+// player's steps, entry points and contacts skip their work instead of crashing.
+TEST_F(DemoLevel, APlayerThatLosesAPartDuringPlayGoesOnWithoutIt) {
+    const struct {
+        const char* what;
+        engine::Component* (*part)(Player&);
+    } cases[] = {
+        {"rigid body", [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::Rigidbody>(); }},
+        {"animation", [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::Animator>(); }},
+        {"body collider",
+         [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::BoxCollider>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnterLevel();
+        engine().Destroy(*c.part(*player()));
+        Call("MoveRight", true);  // towards the spikes
+        Frames(2);
+        for (const char* entry : {"Jump", "Dash"}) Call(entry, true);
+        engine().QueueInput([this] {
+            if (Player* p = player())
+                for (const char* action : {"OnJump", "OnDash", "OnMove"})
+                    engine().System<engine::TypeRegistry>().SendInput(p->gameObject(), action, {});
+        });
+        Frames(120);
+        for (const auto& line : engine().GetLog().Lines())
+            EXPECT_EQ(line.text.rfind("Exception in", 0), std::string::npos) << line.text;
     }
 }
 

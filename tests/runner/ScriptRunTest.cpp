@@ -20,7 +20,8 @@ protected:
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "scenes");
         Write("scenes/start.scene.json", R"({"buildIndex": 0, "objects": []})");
-        Write("scenes/other.scene.json", R"({"buildIndex": 3, "objects": [{"name": "Marker"}]})");
+        Write("scenes/other.scene.json", R"({"buildIndex": 3, "objects": [
+            {"name": "Marker", "position": [2, 3], "components": [{"type": "PlayerInput"}]}]})");
         LevelSystem::levels.clear();
         LevelSystem::gems.clear();
         LevelSystem::deaths = 0;
@@ -36,9 +37,8 @@ protected:
     }
 
     // Exit status of the run; its output in out_.
-    int Play(const std::string& script, long frames = 60) {
+    int Play(const std::string& script, long frames = 60, RunnerOptions options = {}) {
         Write("script.txt", script);
-        RunnerOptions options;
         options.content = (root_ / "scenes").string();
         options.script = (root_ / "script.txt").string();
         options.dataDir = (root_ / "data").string();
@@ -132,6 +132,44 @@ TEST_F(ScriptRun, ASceneSetWithoutSceneZeroIsRefusedWithOneErrorLine) {
     EXPECT_FALSE(runner.Prepare(error));
     EXPECT_TRUE(error.empty()) << "printed twice: " << error;
     EXPECT_EQ(Out(), "[0] error: " + options.content + ": has no start-up scene: no scene file names build index 0\n");
+}
+
+TEST_F(ScriptRun, ErrorLinesDuringPlayFailTheRunUnlessToldToKeepGoing) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"5 click Nobody\n", "[5] error: script line 1 (5 click Nobody): no active object 'Nobody'\n"},
+        {"4 load 3\n6 action Marker Jmp\n",
+         "[6] error: script line 2 (6 action Marker Jmp): no behaviour on 'Marker' takes the input action 'Jmp' "
+         "(an entry point OnJmp)\n"},
+        {"4 load 8\n", "[4] error: Scene 8 is not in the build\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Play(c.script), 1) << c.script;
+        EXPECT_NE(Out().find(c.error), std::string::npos) << Out();
+        EXPECT_NE(Out().find("0 failed checks, 1 error lines\n"), std::string::npos) << Out();
+        RunnerOptions keepGoing;
+        keepGoing.keepGoing = true;
+        EXPECT_EQ(Play(c.script, 60, keepGoing), 0) << c.script;
+        EXPECT_NE(Out().find("1 error lines (kept going)"), std::string::npos) << Out();
+    }
+}
+
+TEST_F(ScriptRun, TracesANamedObjectEveryNFramesAndSaysOnceWhenItIsAbsent) {
+    RunnerOptions options;
+    options.traces = {{"Marker", 2}};
+    EXPECT_EQ(Play("3 load 3\n", 6, options), 0) << Out();
+    const std::string out = Out();
+    EXPECT_NE(out.find("[2] runner: trace: no active object 'Marker'\n[3] runner: scene 3 loaded: other\n"
+                       "[4] runner: trace: 'Marker' at (2, 3)\n[6] runner: trace: 'Marker' at (2, 3)\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("[5] runner: trace"), std::string::npos) << out;
+    EXPECT_NE(out.find("[6] runner: summary: 6 frames, ended in scene 3 (other); 0 levels completed, 0 gems, "
+                       "0 deaths; last save none made; 0 failed checks, 0 error lines\n"),
+              std::string::npos)
+        << out;
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ struct FieldCodec<T, std::enable_if_t<detail::Record<T>>> {
             for (const auto& f : fields) known = known || f.name == item.key();
             if (!known) {
                 FieldContext::Scope step(ctx, "." + item.key());
-                ctx.Fail("no such field");
+                std::string names;
+                for (const auto& f : fields) names += (names.empty() ? "" : ", ") + f.name;
+                ctx.Fail("no such field; its fields: " + names);
             }
         }
         for (const auto& f : fields) {

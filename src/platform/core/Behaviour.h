@@ -2,6 +2,7 @@
 // Base of the game's behaviours: per-frame, fixed-step and contact handlers,
 // and timed sequences owned by the behaviour.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
@@ -36,8 +37,8 @@ private:
     bool started_ = false;
     bool wantsUpdate_ = false;
     bool wantsFixedUpdate_ = false;
-    std::size_t updateSlot_ = 0;
-    std::size_t fixedUpdateSlot_ = 0;
+    bool leftRunLists_ = false;  // being destroyed
+    std::uint64_t runOrder_ = 0;  // creation number: its place in the engine's run lists
 };
 
 }  // namespace engine

@@ -85,7 +85,8 @@ void Engine::RunFrames(int count, float realDeltaTime) {
 
 void Engine::RunStarts() {
     if (pendingStart_.empty()) return;
-    std::vector<Handle> batch;
+    std::vector<Handle>& batch = startBatch_;  // kept: behaviours that wait for their switch come back each frame
+    batch.clear();
     batch.swap(pendingStart_);
     for (Handle h : batch) {
         auto* b = static_cast<Behaviour*>(Object::Resolve(h));
@@ -95,6 +96,7 @@ void Engine::RunStarts() {
             continue;
         }
         b->started_ = true;
+        UpdateRunLists(*b);
         Guarded(*b, "Start", [&] { b->Start(); });
     }
 }
@@ -123,10 +125,7 @@ void Engine::RunFixedSteps(float scaledDelta) {
         fixedAccumulator_ -= step;
         ++steps;
         deltaTime_ = step;
-        for (std::size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
-            Behaviour* b = fixedUpdaters_[i];
-            if (b && b->started_ && b->IsActiveAndEnabled()) Guarded(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
-        }
+        fixedUpdaters_.ForEach(nextRunOrder_, [this](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
         ForEachSystem([step](EngineSystem& s) { s.FixedStep(step); });
     }
     // A long frame drops the steps beyond the cap instead of spiralling.
@@ -134,10 +133,13 @@ void Engine::RunFixedSteps(float scaledDelta) {
 }
 
 void Engine::RunUpdates() {
-    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        Behaviour* b = updaters_[i];
-        if (b && b->started_ && b->IsActiveAndEnabled()) Guarded(*b, "Update", [&] { b->Update(); });
-    }
+    updaters_.ForEach(nextRunOrder_, [this](Behaviour& b) { Guarded(b, "Update", [&] { b.Update(); }); });
+}
+
+void Engine::UpdateRunLists(Behaviour& b) {
+    const bool runs = b.started_ && !b.leftRunLists_ && b.IsActiveAndEnabled();
+    if (b.wantsUpdate_) runs ? updaters_.Add(b, b.runOrder_) : updaters_.Remove(b.runOrder_);
+    if (b.wantsFixedUpdate_) runs ? fixedUpdaters_.Add(b, b.runOrder_) : fixedUpdaters_.Remove(b.runOrder_);
 }
 
 SequenceHandle Engine::StartSequence(Behaviour& owner, Sequence sequence) {
@@ -213,14 +215,7 @@ void Engine::OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixed
         auto& b = static_cast<Behaviour&>(c);
         b.wantsUpdate_ = wantsUpdate;
         b.wantsFixedUpdate_ = wantsFixedUpdate;
-        if (wantsUpdate) {
-            b.updateSlot_ = updaters_.size();
-            updaters_.push_back(&b);
-        }
-        if (wantsFixedUpdate) {
-            b.fixedUpdateSlot_ = fixedUpdaters_.size();
-            fixedUpdaters_.push_back(&b);
-        }
+        b.runOrder_ = nextRunOrder_++;
     }
     if (creationDepth_ > 0)
         pendingAwake_.push_back(c.GetHandle());
@@ -241,17 +236,21 @@ void Engine::OnActivated(GameObject& object) {
         if (!c.awoken_) {
             if (creationDepth_ == 0) AwakeComponent(c);
         } else if (c.enabled_) {
+            if (c.isBehaviour_) UpdateRunLists(static_cast<Behaviour&>(c));
             Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         }
     }
 }
 
 void Engine::OnDeactivated(GameObject& object) {
-    for (auto& c : object.components_)
+    for (auto& c : object.components_) {
+        if (c->isBehaviour_) UpdateRunLists(static_cast<Behaviour&>(*c));
         if (c->awoken_ && c->enabled_) Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+    }
 }
 
 void Engine::NotifyEnabledChanged(Component& c, bool nowActive) {
+    if (c.isBehaviour_) UpdateRunLists(static_cast<Behaviour&>(c));
     if (nowActive)
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     else
@@ -285,8 +284,8 @@ void Engine::DestroyComponentNow(Component& c) {
     dirtyTypes_.push_back(static_cast<int>(type));
     if (c.isBehaviour_) {
         auto& b = static_cast<Behaviour&>(c);
-        if (b.wantsUpdate_) updaters_[b.updateSlot_] = nullptr, ++deadUpdaters_;
-        if (b.wantsFixedUpdate_) fixedUpdaters_[b.fixedUpdateSlot_] = nullptr, ++deadUpdaters_;
+        b.leftRunLists_ = true;
+        UpdateRunLists(b);
     }
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -314,11 +313,8 @@ void Engine::CompactLists() {
         objects_.resize(out);
         deadObjectSlots_ = 0;
     }
-    if (deadUpdaters_ > 64 && deadUpdaters_ * 4 > updaters_.size() + fixedUpdaters_.size()) {
-        CompactSlots<Behaviour>(updaters_, &Behaviour::updateSlot_);
-        CompactSlots<Behaviour>(fixedUpdaters_, &Behaviour::fixedUpdateSlot_);
-        deadUpdaters_ = 0;
-    }
+    updaters_.Compact();
+    fixedUpdaters_.Compact();
     if (!dirtyTypes_.empty()) {
         std::sort(dirtyTypes_.begin(), dirtyTypes_.end());
         dirtyTypes_.erase(std::unique(dirtyTypes_.begin(), dirtyTypes_.end()), dirtyTypes_.end());

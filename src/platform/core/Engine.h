@@ -29,6 +29,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/RunList.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/SequenceScheduler.h"
 #include "platform/core/Template.h"
@@ -159,6 +160,8 @@ private:
     void DeliverInput();
     void RunFixedSteps(float scaledDelta);
     void RunUpdates();
+    // Puts the behaviour in or out of the per-frame and fixed-step lists, as it now stands.
+    void UpdateRunLists(Behaviour& b);
     void ResumeSequences();
     void AdvanceSystems();
     template <class F>
@@ -181,9 +184,10 @@ private:
     // Index by exact component type, in creation order (null = removed).
     std::vector<std::vector<Component*>> byType_;
     std::vector<int> dirtyTypes_;
-    std::vector<Behaviour*> updaters_;
-    std::vector<Behaviour*> fixedUpdaters_;
-    std::size_t deadUpdaters_ = 0;
+    RunList updaters_;
+    RunList fixedUpdaters_;
+    std::uint64_t nextRunOrder_ = 0;  // creation number of the next behaviour
+    std::vector<Handle> startBatch_;
     std::vector<Handle> pendingStart_;
     std::vector<Handle> pendingAwake_;
     std::vector<Handle> destroyQueue_;

@@ -17,6 +17,7 @@ float Radius(const OrientedBox& b, Vec2 axis) {
 }  // namespace
 
 OrientedBox OrientedBox::Make(Vec2 center, Vec2 half, float radians) {
+    if (radians == 0) return {center, half, {1, 0}, {0, 1}};  // nearly every box: spare the cosine
     const float c = std::cos(radians), s = std::sin(radians);
     return {center, half, {c, s}, {-s, c}};
 }

@@ -185,7 +185,9 @@ void SceneBuilder::ReadFields() {
         for (const auto& item : fields.items()) {
             if (m.type->FindField(item.key())) continue;
             FieldContext::Scope step(*this, m.desc->type + "." + item.key());
-            Fail(m.desc->type + " has no such field");
+            std::string known;
+            for (const FieldInfo& f : m.type->fields) known += (known.empty() ? "" : ", ") + f.name;
+            Fail(m.desc->type + " has no such field; " + (known.empty() ? "it has no fields" : "its fields: " + known));
         }
         for (const FieldInfo& f : m.type->fields) {
             auto it = fields.find(f.name);

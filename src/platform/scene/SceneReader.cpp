@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
-#include <set>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +23,7 @@ class Reader {
 public:
     explicit Reader(SceneModel& model) : m_(model) {}
 
-    void ReadDocument(const json& doc) {
+    void ReadDocument(json& doc) {
         if (!doc.is_object()) Fail("", "", "a scene file holds one JSON object");
         RefuseUnknownKeys(doc, "", "", {"buildIndex", "objects", "templates"});
         if (auto it = doc.find("buildIndex"); it != doc.end()) {
@@ -93,7 +92,7 @@ private:
     }
 
     // owner: the template being read, or -1 for the scene; top: not nested in another object.
-    SceneModel::Object ReadObject(const json& v, const std::string& path, int owner, bool top, int depth) {
+    SceneModel::Object ReadObject(json& v, const std::string& path, int owner, bool top, int depth) {
         if (!v.is_object()) Fail(path, "", "expected an object");
         SceneModel::Object o;
         if (m_.objectSlots == SceneReader::kMaxObjects)
@@ -155,7 +154,7 @@ private:
         return o;
     }
 
-    SceneModel::Component ReadComponent(const json& v, const std::string& object, const std::string& path,
+    SceneModel::Component ReadComponent(json& v, const std::string& object, const std::string& path,
                                         int owner) {
         if (!v.is_object()) Fail(object, path, "expected {\"type\": name, \"fields\": {...}}");
         RefuseUnknownKeys(v, object, path + ".", {"type", "id", "enabled", "fields"});
@@ -177,7 +176,7 @@ private:
         }
         if (auto it = v.find("fields"); it != v.end()) {
             if (!it->is_object()) Fail(object, path + ".fields", "expected an object of field values");
-            c.fields = *it;
+            c.fields = std::move(*it);  // the document is ours: no copy of every value
         }
         return c;
     }
@@ -236,39 +235,171 @@ private:
     std::vector<int> parentOf_;
 };
 
+// Builds the document in one pass over the text. A key given twice is found in
+// the object being built (no set of keys per object); the duplicate's value is
+// parsed and dropped, and the error names the scene object it lies in, once the
+// whole document (and so that object's id) is known.
+class DocumentBuilder {
+public:
+    using string_t = json::string_t;
+
+    DocumentBuilder(json& root, const std::string& file) : root_(root), file_(file) {}
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(json::number_integer_t v) { return Value(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value(v); }
+    bool number_float(json::number_float_t v, const string_t&) { return Value(v); }
+    bool string(string_t& v) { return Value(std::move(v)); }
+    bool binary(json::binary_t& v) { return Value(std::move(v)); }
+    bool start_object(std::size_t) { return Open(json::value_t::object); }
+    bool start_array(std::size_t) { return Open(json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(string_t& k) {
+        json& object = *stack_.back();
+        if (object.contains(k)) {
+            if (duplicate_.key.empty()) {
+                duplicate_.key = k;
+                duplicate_.path = PathTo(stack_.size() - 1);
+            }
+            next_ = &discard_;
+            return true;
+        }
+        next_ = &object[std::move(k)];
+        return true;
+    }
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw SceneError(file_, "", "", "malformed JSON: " + WithoutPrefix(e.what()));
+    }
+
+    // After the parse: the first key given twice, named by its scene object.
+    void RefuseDuplicate() const {
+        if (duplicate_.key.empty()) return;
+        std::string object, field, place;
+        const json* at = &root_;
+        std::size_t i = 0;
+        const auto& steps = duplicate_.path;
+        // Down through "objects"/"templates" and "children" to the innermost scene object.
+        while (i + 1 < steps.size() && !steps[i].isIndex && steps[i + 1].isIndex &&
+               (steps[i].key == (place.empty() ? "objects" : "children") ||
+                (place.empty() && steps[i].key == "templates"))) {
+            place += (place.empty() ? "" : ".") + Item(steps[i].key, steps[i + 1].index);
+            at = &(*at)[steps[i].key][steps[i + 1].index];
+            i += 2;
+        }
+        if (!place.empty()) object = Label(*at, place);
+        for (; i < steps.size(); ++i)
+            field += steps[i].isIndex ? "[" + std::to_string(steps[i].index) + "]"
+                                      : (field.empty() ? "" : ".") + steps[i].key;
+        field += (field.empty() ? "" : ".") + duplicate_.key;
+        throw SceneError(file_, object, field, "the key " + Quoted(duplicate_.key) + " appears twice in one object");
+    }
+
+    static std::string WithoutPrefix(std::string what) {
+        // Drop the library's "[json.exception.parse_error.101] " prefix.
+        if (auto pos = what.find("] "); pos != std::string::npos) what.erase(0, pos + 2);
+        return what;
+    }
+
+private:
+    struct Step {
+        std::string key;
+        std::size_t index = 0;
+        bool isIndex = false;
+    };
+    struct Duplicate {
+        std::string key;
+        std::vector<Step> path;  // from the root to the object holding the key twice
+    };
+
+    // The label SceneReader gives an object: its id, else its name and place.
+    static std::string Label(const json& o, const std::string& place) {
+        const auto id = o.find("id");
+        if (id != o.end() && id->is_string() && !id->get_ref<const std::string&>().empty())
+            return Quoted(id->get<std::string>());
+        const auto name = o.find("name");
+        return Quoted(name != o.end() && name->is_string() ? name->get<std::string>() : "GameObject") + " (" + place +
+               ")";
+    }
+
+    template <class V>
+    bool Value(V&& v) {
+        Put(std::forward<V>(v));
+        return true;
+    }
+
+    json* Put(json v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        json& container = *stack_.back();
+        if (container.is_array()) {
+            container.push_back(std::move(v));
+            return &container.back();
+        }
+        *next_ = std::move(v);
+        return next_;
+    }
+
+    bool Open(json::value_t type) {
+        if (stack_.size() >= SceneReader::kMaxJsonDepth)
+            throw SceneError(file_, "", "",
+                             "values are nested deeper than " + std::to_string(SceneReader::kMaxJsonDepth));
+        stack_.push_back(Put(json(type)));
+        return true;
+    }
+
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    // Keys and indices from the root down to stack_[depth].
+    std::vector<Step> PathTo(std::size_t depth) const {
+        std::vector<Step> path;
+        for (std::size_t d = 1; d <= depth; ++d) {
+            const json& parent = *stack_[d - 1];
+            const json* child = stack_[d];
+            if (parent.is_array()) {
+                path.push_back({"", static_cast<std::size_t>(child - &parent.front()), true});
+                continue;
+            }
+            for (const auto& [k, v] : parent.items())
+                if (&v == child) path.push_back({k, 0, false});
+        }
+        return path;
+    }
+
+    json& root_;
+    const std::string& file_;
+    std::vector<json*> stack_;
+    json* next_ = nullptr;  // where the value of the last key goes
+    json discard_;          // the value of a key given twice
+    Duplicate duplicate_;
+};
+
 }  // namespace
 
 json SceneReader::Parse(std::string_view text, const std::string& file) {
-    std::vector<std::set<std::string>> keys;  // one set per object being parsed
-    auto check = [&](int depth, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                if (depth >= kMaxJsonDepth)
-                    throw SceneError(file, "", "", "values are nested deeper than " + std::to_string(kMaxJsonDepth));
-                if (event == json::parse_event_t::object_start) keys.emplace_back();
-                break;
-            case json::parse_event_t::key:
-                if (!keys.back().insert(parsed.get<std::string>()).second)
-                    throw SceneError(file, "", "", "the key \"" + parsed.get<std::string>() +
-                                                       "\" appears twice in one object");
-                break;
-            case json::parse_event_t::object_end: keys.pop_back(); break;
-            default: break;
-        }
-        return true;
-    };
+    json document;
+    DocumentBuilder builder(document, file);
     try {
-        return json::parse(text.begin(), text.end(), check);
-    } catch (const json::exception& e) {  // parse errors, and numbers too large for any type
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (auto pos = what.find("] "); pos != std::string::npos) what.erase(0, pos + 2);
-        throw SceneError(file, "", "", "malformed JSON: " + what);
+        json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const json::exception& e) {  // anything the library throws past the builder
+        throw SceneError(file, "", "", "malformed JSON: " + DocumentBuilder::WithoutPrefix(e.what()));
     }
+    builder.RefuseDuplicate();
+    return document;
 }
 
-SceneModel SceneReader::Read(const json& document, const std::string& file) {
+SceneModel SceneReader::Read(const json& document, const std::string& file) { return Read(json(document), file); }
+
+SceneModel SceneReader::Read(json&& document, const std::string& file) {
     SceneModel model;
     model.file = file;
     Reader(model).ReadDocument(document);

@@ -60,6 +60,8 @@ public:
     static nlohmann::json Parse(std::string_view text, const std::string& file);
     // Checks a scene document's structure, ids and hierarchy; throws SceneError.
     static SceneModel Read(const nlohmann::json& document, const std::string& file);
+    // The same, taking the document's field values instead of copying them.
+    static SceneModel Read(nlohmann::json&& document, const std::string& file);
 };
 
 }  // namespace engine

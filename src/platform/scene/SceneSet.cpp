@@ -118,6 +118,16 @@ void SceneSet::RegisterWith(Engine& engine) const {
     }
 }
 
+std::map<int, std::string> SceneSet::SceneNames() const {
+    std::map<int, std::string> names;
+    for (const auto& model : scenes_) {
+        std::string name = fs::path(model->file).filename().string();
+        if (EndsWith(name, kSceneSuffix)) name.resize(name.size() - std::string_view(kSceneSuffix).size());
+        names.emplace(model->buildIndex, std::move(name));
+    }
+    return names;
+}
+
 bool SceneSet::Load(Engine& engine, const fs::path& folder, std::string* error) {
     try {
         SceneSet set = Read(folder, engine.System<TypeRegistry>());

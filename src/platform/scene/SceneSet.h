@@ -11,6 +11,7 @@
 // in it), at most kMaxFileBytes each and kMaxSetBytes together.
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ public:
 
     // In ascending order.
     std::vector<int> BuildIndices() const;
+    // Each scene's name, by build index: its file name without the suffix.
+    std::map<int, std::string> SceneNames() const;
     const SceneAssets& Assets() const { return *assets_; }
 
 private:

@@ -236,7 +236,7 @@ TEST_F(FieldCodecTest, RefusesValuesOfTheWrongKindOrOutOfRange) {
         {"clip", "3", "clip", "expected the name of a clip or null"},
         {"arg", "[1]", "arg", "expected null, true, false, a number or a string"},
         {"steps", R"({"name": "a"})", "steps", "expected a list"},
-        {"steps", R"([{"name": "a"}, {"nmae": "b"}])", "steps[1].nmae", "no such field"},
+        {"steps", R"([{"name": "a"}, {"nmae": "b"}])", "steps[1].nmae", "no such field; its fields: name, volume, beats"},
         {"steps", R"([{"name": "a", "beats": [1, 2.5]}])", "steps[0].beats[1]", "expected a whole number"},
         {"steps", R"([7])", "steps[0]", "expected an object of field values"},
         {"maybe", "true", "maybe", "expected a whole number"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,66 @@ TEST_F(EngineLifecycle, BehavioursWithoutHandlersStayOutOfTheCallLists) {
     for (int i = 0; i < 10; ++i) Object().AddComponent<Quiet>();
     Frames(2);
     EXPECT_EQ(engine().CountObjectsOfType<Quiet>(), 10);
+}
+
+// Runs a step of the test from inside the frame loop.
+struct Hook : Behaviour {
+    std::function<void()> onUpdate;
+    void Update() override {
+        journal.push_back("hook.Update");
+        if (onUpdate) onUpdate();
+    }
+};
+
+TEST_F(EngineLifecycle, BehavioursSwitchedDuringTheFrameKeepTheirPlaceInCreationOrder) {
+    auto& hook = Object().AddComponent<Hook>();
+    auto& a = Object("a").AddComponent<Recorder>("a");
+    auto& b = Object("b").AddComponent<Recorder>("b");
+    auto& c = Object("c").AddComponent<Recorder>("c");
+    GameObject& dObject = Object("d");
+    dObject.AddComponent<Recorder>("d");
+    auto& late = Object("late").AddComponent<Hook>();
+    // Many behaviours come and go, so the engine's lists close their holes.
+    std::vector<Recorder*> crowd;
+    for (int i = 0; i < 200; ++i) crowd.push_back(&Object().AddComponent<Recorder>(""));
+    Frames(1);
+    for (Recorder* r : crowd) engine().Destroy(*r);
+    b.SetEnabled(false);
+    Frames(1);
+
+    // The first behaviour switches on one ahead of it and off another: both take effect now.
+    hook.onUpdate = [&] {
+        b.SetEnabled(true);
+        c.SetEnabled(false);
+    };
+    using V = std::vector<std::string>;
+    const auto oneFrame = [this] {
+        journal.clear();
+        Frames(1);
+        return journal;
+    };
+    EXPECT_EQ(oneFrame(), (V{"hook.Update", "a.Update", "b.Update", "d.Update", "hook.Update"}));
+
+    // One switched on behind the walk runs from the next frame, at its place.
+    hook.onUpdate = nullptr;
+    late.onUpdate = [&] { c.SetEnabled(true); };
+    EXPECT_EQ(oneFrame(), (V{"hook.Update", "a.Update", "b.Update", "d.Update", "hook.Update"}));
+    late.onUpdate = nullptr;
+    EXPECT_EQ(oneFrame(),
+              (V{"hook.Update", "a.Update", "b.Update", "c.Update", "d.Update", "hook.Update"}));
+
+    // An object switched off and on again, and a behaviour off and on in one frame.
+    dObject.SetActive(false);
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    EXPECT_EQ(oneFrame(), (V{"hook.Update", "a.Update", "b.Update", "c.Update", "hook.Update"}));
+    dObject.SetActive(true);
+    hook.onUpdate = [&] { engine().Destroy(c); };
+    EXPECT_EQ(oneFrame(),
+              (V{"hook.Update", "a.Update", "b.Update", "c.Update", "d.Update", "hook.Update", "c.OnDestroy"}))
+        << "a destruction takes effect at the end of the frame";
+    hook.onUpdate = nullptr;
+    EXPECT_EQ(oneFrame(), (V{"hook.Update", "a.Update", "b.Update", "d.Update", "hook.Update"}));
 }
 
 struct Thrower : Behaviour {

@@ -176,7 +176,7 @@ TEST_F(SceneBuilderTest, AFaultyDocumentNamesTheObjectAndFieldAndMakesNothing) {
         {"unknown type", R"([{"id": "hero", "components": [{"type": "Wacher"}]}])", "\"hero\"", "components[0].type",
          "no component type is named \"Wacher\""},
         {"unknown field", R"([{"id": "hero", "components": [{"type": "Watcher", "fields": {"numbr": 1}}]}])",
-         "\"hero\"", "Watcher.numbr", "Watcher has no such field"},
+         "\"hero\"", "Watcher.numbr", "Watcher has no such field; its fields: number, speed, words, friendObject, friendWatcher, shot, clip, onDone"},
         {"wrong value type", R"([{"id": "hero", "components": [{"type": "Watcher", "fields": {"number": "5"}}]}])",
          "\"hero\"", "Watcher.number", "expected a whole number"},
         {"object without an id", R"([{"name": "Ledge", "components": [{"type": "Watcher", "fields": {"speed": true}}]}])",

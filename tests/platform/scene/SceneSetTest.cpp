@@ -75,6 +75,7 @@ TEST_F(SceneSetTest, RegistersEverySceneOfTheFolderByItsBuildIndexWithoutRunning
     GameObject* hero = engine().FindObjectByName("Hero");
     ASSERT_NE(hero, nullptr);
     auto* watcher = hero->GetComponent<Watcher>();
+    const engine::Handle firstWatcher = watcher->GetHandle();  // its memory may be reused later
     EXPECT_EQ(watcher->numberAtAwake, 4);
     ASSERT_NE(watcher->clip, nullptr);
     EXPECT_EQ(watcher->clip->name, "Jump");
@@ -89,7 +90,7 @@ TEST_F(SceneSetTest, RegistersEverySceneOfTheFolderByItsBuildIndexWithoutRunning
     Frames(1);
     GameObject* again = engine().FindObjectByName("Hero");
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again->GetComponent<Watcher>(), watcher);
+    EXPECT_NE(again->GetComponent<Watcher>()->GetHandle(), firstWatcher);
     EXPECT_EQ(engine().ObjectCount(), 2u);
     GameObject& second = engine().Instantiate(*again->GetComponent<Watcher>()->shot, {0, 0, 0});
     EXPECT_EQ(second.GetComponent<Shot>()->owner.get(), again);
@@ -154,7 +155,17 @@ TEST_F(SceneSetTest, AFaultyFileNamesItselfTheObjectAndTheFieldAndNoSceneIsRegis
         {"no build index", {{"bad.scene.json", R"({"objects": []})"}}, "bad.scene.json", "", "buildIndex",
          "a scene file names its build index"},
         {"key given twice", {{"bad.scene.json", R"({"buildIndex": 1, "objects": [{"id": "a", "id": "b"}]})"}},
-         "bad.scene.json", "", "", "the key \"id\" appears twice in one object"},
+         "bad.scene.json", "\"a\"", "id", "the key \"id\" appears twice in one object"},
+        // Named by the object it lies in, even when the object's id comes after it.
+        {"key given twice in a child's fields",
+         {{"bad.scene.json", R"({"buildIndex": 1, "objects": [{"id": "x"}, {"children": [{"name": "Kid",
+             "components": [{"type": "Watcher", "fields": {"clip": "Jump", "clip": "Jump"}}]}], "id": "top"}]})"}},
+         "bad.scene.json", "\"Kid\" (objects[1].children[0])", "components[0].fields.clip",
+         "the key \"clip\" appears twice in one object"},
+        {"key given twice in a template", {{"bad.scene.json", R"({"buildIndex": 1, "templates": [{"id": "t", "tag": "A", "tag": "B"}]})"}},
+         "bad.scene.json", "\"t\"", "tag", "the key \"tag\" appears twice in one object"},
+        {"key given twice outside any object", {{"bad.scene.json", R"({"buildIndex": 1, "buildIndex": 2})"}},
+         "bad.scene.json", "", "buildIndex", "the key \"buildIndex\" appears twice in one object"},
         {"nested too deep", {{"bad.scene.json", deep}}, "bad.scene.json", "", "", "values are nested deeper than 100"},
         {"too large", {{"big.scene.json", R"({"buildIndex": 1})" + std::string(SceneSet::kMaxFileBytes, ' ')}},
          "big.scene.json", "", "", ""},
