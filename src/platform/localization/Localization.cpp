@@ -22,9 +22,7 @@ void Localization::SetTable(std::shared_ptr<const LocalizationTable> table) {
     if (!table_ || !table_->LocaleAt(selected_)) selected_ = -1;
 }
 
-const std::vector<Locale>& Localization::AvailableLocales() const {
-    return (table_ ? *table_ : Empty()).Locales();
-}
+const std::vector<Locale>& Localization::AvailableLocales() const { return (table_ ? *table_ : Empty()).Locales(); }
 
 AsyncOperation Localization::InitializationOperation() {
     if (!initializationAsked_) {
