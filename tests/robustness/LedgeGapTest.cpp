@@ -31,7 +31,7 @@ TEST_F(LedgeGap, APlayerRunningIntoAGapFallsPastTheFarFaceOnlyWhenTheFaceHasNoFr
         bool reachesTheHazard;
     } cases[] = {
         {"far face of the default material", nullptr, false},
-        {"far face of no friction", "Wall", true},
+        {"far face of no friction", "Slippery", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -44,7 +44,7 @@ TEST_F(LedgeGap, APlayerRunningIntoAGapFallsPastTheFarFaceOnlyWhenTheFaceHasNoFr
         objects.push_back({{"name", "Pit"}, {"tag", "Hazard"}, {"position", {6.5, -3.25}},
                            {"components", json::array({{{"type", "BoxCollider"},
                                                         {"fields", {{"size", {3, 0.5}}, {"isTrigger", true}}}}})}});
-        const json assets = {{"materials", {{{"name", "Wall"}, {"friction", 0}, {"bounciness", 0}}}}};
+        const json assets = {{"materials", {{{"name", "Slippery"}, {"friction", 0}, {"bounciness", 0}}}}};
         const std::string error =
             robustness::LoadOneScene(engine(), std::filesystem::path(DataDir()) / "set", objects, 4, assets);
         ASSERT_EQ(error, "");
