@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/storage/FileSystem.h"
 #include "progress/LevelSystem.h"
 #include "progress/SaveFileCodec.h"
 #include "progress/SaveSystem.h"
@@ -55,8 +55,8 @@ SaveFileCodec::Outcome CheckDecoder(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    return engine::FileSystem::ReadAll(path.string(), std::size_t{8} << 20, error).value_or(std::vector<std::uint8_t>{});
 }
 
 // A progress store no save file can hold by chance.
@@ -68,7 +68,16 @@ void MarkStore() {
 }
 
 void CheckLoadPath(std::span<const std::uint8_t> bytes, SaveFileCodec::Outcome outcome) {
-    static const fs::path folder = fs::temp_directory_path() / ("save-fuzz-" + std::to_string(::getpid()));
+    // In memory where the machine has it: the load syncs the drive, which would bound the speed.
+    static const struct Scratch {
+        fs::path path = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                        ("save-fuzz-" + std::to_string(::getpid()));
+        ~Scratch() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } scratch;
+    const fs::path& folder = scratch.path;
     static engine::Engine* running = [] {
         engine::Engine::Settings settings;
         settings.persistentDataPath = folder.string();

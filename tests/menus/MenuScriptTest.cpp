@@ -153,4 +153,3 @@ TEST_F(MenuScript, TheWorldSelectionShowsLocksAndTheHardModeLabelFromTheSave) {
 }
 
 }  // namespace
-

@@ -2,10 +2,10 @@
 //
 // Riders: a body standing on a moving kinematic body moves with it, whether the
 // platform moves by its velocity or is put in place by game code since the last
-// step (then it glides there over the step, as a move to a point does). Game code writes a standing body's velocity every frame (a player at rest
-// writes 0), so friction alone could never carry it; instead, for the length of
-// each step, the platform's motion is added to the rider's velocity and taken
-// off again after, and game code keeps seeing the velocity it set.
+// step (then it glides there over the step, as a move to a point does). Game code writes a standing body's velocity
+// every frame (a player at rest writes 0), so friction alone could never carry it; instead, for the length of each
+// step, the platform's motion is added to the rider's velocity and taken off again after, and game code keeps seeing
+// the velocity it set.
 //
 // Trigger overlaps: Box2D makes contacts only where a dynamic body takes part,
 // so a kinematic platform would never feel a static trigger (a "Wall"). The
@@ -43,7 +43,8 @@ void PhysicsBackend::CarryRiders(float seconds) {
             // The normal points from A to B: the rider must lie above the platform.
             const float up = contact->GetFixtureA()->GetBody() == b.body ? manifold.normal.y : -manifold.normal.y;
             if (up < kRiderNormal) continue;
-            const bool known = std::any_of(riders_.begin(), riders_.end(), [&](const Rider& r) { return r.body == other; });
+            const bool known =
+                std::any_of(riders_.begin(), riders_.end(), [&](const Rider& r) { return r.body == other; });
             if (known) continue;
             riders_.push_back({other, v});
             other->SetLinearVelocity(other->GetLinearVelocity() + v);
