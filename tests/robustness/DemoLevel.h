@@ -40,9 +40,7 @@ protected:
             if (Player* p = player()) engine().System<engine::TypeRegistry>().Invoke(*p, entry, argument);
         });
     }
-    bool Inside(engine::Vec3 p) const {
-        return p.x > kLeft && p.x < kRight && p.y > kBottom && p.y < kTop;
-    }
+    bool Inside(engine::Vec3 p) const { return p.x > kLeft && p.x < kRight && p.y > kBottom && p.y < kTop; }
 };
 
 }  // namespace robustness

@@ -18,7 +18,7 @@ TEST_F(DemoLevel, ALaunchedOrBouncedPlayerStaysInTheLevelOrDies) {
     const struct {
         const char* what;
         engine::Vec3 start;
-        bool dashLeft;   // dash from the top of a jump (the launcher throws only a dashing player)
+        bool dashLeft;     // dash from the top of a jump (the launcher throws only a dashing player)
         const char* hold;  // held in the air afterwards
     } cases[] = {
         {"launcher, holding left", {-2.5f, 0.5f, 0}, true, "MoveLeft"},
@@ -49,8 +49,8 @@ TEST_F(DemoLevel, ALaunchedOrBouncedPlayerStaysInTheLevelOrDies) {
             if (!p || !p->IsAlive()) break;
             bounced = bounced || p->gameObject().Position().y > 6;
             ASSERT_TRUE(Inside(p->gameObject().Position()))
-                << "frame " << frame << ": (" << p->gameObject().Position().x << ", "
-                << p->gameObject().Position().y << ")";
+                << "frame " << frame << ": (" << p->gameObject().Position().x << ", " << p->gameObject().Position().y
+                << ")";
         }
         EXPECT_TRUE(bounced) << "the player was never thrown high";
     }
@@ -64,8 +64,8 @@ TEST_F(DemoLevel, APlayerPressedAgainstAWallSlidesDownIt) {
         const char* wall;
         const char* hold;
     } cases[] = {
-        {4, "LeftWall", "MoveLeft"}, {4, "RightWall", "MoveRight"}, {6, "LeftWall", "MoveLeft"},
-        {6, "RightWall", "MoveRight"}, {7, "LeftWall", "MoveLeft"}, {7, "RightWall", "MoveRight"},
+        {4, "LeftWall", "MoveLeft"},   {4, "RightWall", "MoveRight"}, {6, "LeftWall", "MoveLeft"},
+        {6, "RightWall", "MoveRight"}, {7, "LeftWall", "MoveLeft"},   {7, "RightWall", "MoveRight"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.wall);
@@ -91,7 +91,8 @@ TEST_F(DemoLevel, APlayerThatLosesAPartDuringPlayGoesOnWithoutIt) {
         const char* what;
         engine::Component* (*part)(Player&);
     } cases[] = {
-        {"rigid body", [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::Rigidbody>(); }},
+        {"rigid body",
+         [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::Rigidbody>(); }},
         {"animation", [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::Animator>(); }},
         {"body collider",
          [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::BoxCollider>(); }},

@@ -35,10 +35,10 @@ protected:
         const auto folder = std::filesystem::path(DataDir()) / "set";
         const std::string error = robustness::LoadOneScene(engine(), folder, objects);
         if (!error.empty()) {
-            EXPECT_EQ(error.rfind((folder / "scene.scene.json").string() + ": object \"Bare\" (objects[0]): " + type +
-                                      " needs ",
-                                  0),
-                      0u)
+            EXPECT_EQ(
+                error.rfind(
+                    (folder / "scene.scene.json").string() + ": object \"Bare\" (objects[0]): " + type + " needs ", 0),
+                0u)
                 << error;
             return;
         }

@@ -71,7 +71,8 @@ std::string RandomScript(std::uint32_t seed) {
 std::string report;
 
 void PrintReport() {
-    if (!report.empty()) [[maybe_unused]] auto written = ::write(2, report.data(), report.size());
+    if (!report.empty()) [[maybe_unused]]
+        auto written = ::write(2, report.data(), report.size());
 }
 
 #ifndef RANDOM_PLAY_SANITIZED
