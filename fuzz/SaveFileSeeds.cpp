@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
         {{4}, {4}, 1, 0.0f, -1, false, 0.0f},
         {{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15}, {4, 6, 13}, 57, 1234.5f, 2, true, 0.0f},
         {{13, 4, 26, 35, 15}, {35, 26}, 2147483647, -0.0f, 0, true, 99.25f},
+        // Lists as long as the reader takes: the fuzzer starts at that limit.
+        {std::vector<std::int32_t>(engine::SerialisedObject::kMaxListLength, 7),
+         std::vector<std::int32_t>(engine::SerialisedObject::kMaxListLength, -1), 3, 1.5f, 1, false, 0.0f},
     };
     int n = 0;
     for (const Store& s : stores) {

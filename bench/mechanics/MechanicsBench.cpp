@@ -71,8 +71,9 @@ struct BareLevel : b2ContactListener {
             if (!box) continue;
             const json fields = body ? body->value("fields", json::object()) : json::object();
             b2BodyDef def;
-            def.type = !body ? b2_staticBody : fields.value("bodyType", "Dynamic") == "Kinematic" ? b2_kinematicBody
-                                                                                               : b2_dynamicBody;
+            def.type = !body                                                ? b2_staticBody
+                       : fields.value("bodyType", "Dynamic") == "Kinematic" ? b2_kinematicBody
+                                                                            : b2_dynamicBody;
             def.fixedRotation = true;
             def.position.Set(o["position"][0].get<float>(), o["position"][1].get<float>());
             def.gravityScale = fields.value("gravityScale", 1.0f);
@@ -116,7 +117,8 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state) {
     LevelScene level;
     if (!level.ok) return state.SkipWithError(level.error.c_str());
     BareLevel bare(Level());
-    bench::SideBySide(state, 10, [&] { level.engine.Step(kStep); }, [&] { bare.Step(); });
+    bench::SideBySide(
+        state, 10, [&] { level.engine.Step(kStep); }, [&] { bare.Step(); });
     if (level.engine.SceneLoadCount() != 1) state.SkipWithError("the level was reloaded: the player died");
     state.counters["objects"] = static_cast<double>(level.engine.ObjectCount());
 }

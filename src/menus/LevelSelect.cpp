@@ -11,21 +11,21 @@
 
 namespace {
 
-// Moves the canvas's object toward target in the plane by at most step; z goes to 0.
+// Moves the canvas's object toward target in the plane by at most step, landing on it
+// when closer; its z goes to 0. A canvas at rest is not written, so nothing that
+// watches transforms sees a move.
 void MoveToward(engine::Canvas& canvas, float targetX, float targetY, float step) {
     engine::GameObject& object = canvas.gameObject();
     const engine::Vec3 from = object.Position();
     const float dx = targetX - from.x;
     const float dy = targetY - from.y;
-    // A canvas at rest is not written, so nothing that watches transforms sees a move.
-    if ((dx == 0 && dy == 0 && from.z == 0) || step <= 0) return;
     const float distance = std::sqrt(dx * dx + dy * dy);
-    if (distance <= step) {
-        object.SetPosition({targetX, targetY, 0});
-        return;
+    engine::Vec3 to{targetX, targetY, 0};
+    if (distance > step) {
+        const float k = step > 0 ? step / distance : 0;
+        to = {from.x + dx * k, from.y + dy * k, 0};
     }
-    const float k = step / distance;
-    object.SetPosition({from.x + dx * k, from.y + dy * k, 0});
+    if (to.x != from.x || to.y != from.y || from.z != 0) object.SetPosition(to);
 }
 
 }  // namespace
@@ -36,6 +36,8 @@ void LevelSelect::Describe(engine::TypeBuilder<LevelSelect>& t) {
     t.Field("canvas1", &LevelSelect::canvas1);
     t.Field("canvas2", &LevelSelect::canvas2);
     t.Field("shownScreen", &LevelSelect::shownScreen);
+    t.Field("canvas1Width", &LevelSelect::canvas1Width);
+    t.Field("canvas2Width", &LevelSelect::canvas2Width);
     t.Entry("ChangeToScreen", &LevelSelect::ChangeToScreen);
 }
 

@@ -9,8 +9,8 @@ std::string SettingsData::ToJson() const {
     char volume[32];
     const auto end = std::to_chars(volume, volume + sizeof volume, musicVolume).ptr;
     return std::string("{\"isMusicEnabled\":") + (isMusicEnabled ? "true" : "false") +
-           ",\"isSoundEnabled\":" + (isSoundEnabled ? "true" : "false") + ",\"musicVolume\":" +
-           std::string(volume, end) + "}";
+           ",\"isSoundEnabled\":" + (isSoundEnabled ? "true" : "false") +
+           ",\"musicVolume\":" + std::string(volume, end) + "}";
 }
 
 std::string SettingsData::Overwrite(std::string_view json) {

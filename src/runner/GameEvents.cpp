@@ -10,7 +10,10 @@ GameEvents::GameEvents(engine::Engine& engine)
       levels_(LevelSystem::levels.size()),
       gems_(LevelSystem::gems.size()),
       deaths_(LevelSystem::deaths),
-      language_(LevelSystem::setLanguageID) {}
+      language_(LevelSystem::setLanguageID) {
+    if (auto* recorded = dynamic_cast<engine::RecordingAchievements*>(&engine_.GetAchievements()))
+        reports_ = recorded->reports.size();
+}
 
 void GameEvents::Look(bool sceneLoaded, const Say& say) {
     LookAtProgress(say);

@@ -135,8 +135,8 @@ void Runner::ScriptError(const InputEvent& e, const std::string& what) {
                                                           "): " + what);
 }
 
-bool Runner::TakesAction(engine::GameObject& target, const std::string& action) const {
-    const auto& registry = const_cast<engine::Engine&>(engine_).System<engine::TypeRegistry>();
+bool Runner::TakesAction(engine::GameObject& target, const std::string& action) {
+    const auto& registry = engine_.System<engine::TypeRegistry>();
     const std::string entry = "On" + action;
     for (const auto& c : target.Components()) {
         const engine::TypeInfo* info = registry.Of(*c);

@@ -30,7 +30,7 @@ private:
     void FailUncheckedExpectations();
     // An error line naming the script line: the run fails unless told to keep going.
     void ScriptError(const InputEvent& e, const std::string& what);
-    bool TakesAction(engine::GameObject& target, const std::string& action) const;
+    bool TakesAction(engine::GameObject& target, const std::string& action);
     void NoteLogLine(const engine::Log::Line& line);
     std::string SceneLoaded(int buildIndex) const;
     void TraceObjects();

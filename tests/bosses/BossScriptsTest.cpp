@@ -85,13 +85,55 @@ INSTANTIATE_TEST_SUITE_P(
                    {"audio: started RoarClip", "audio: started BossMusic", "audio: started DyingClip",
                     "Save file saved to the drive", "scene 13 loaded", "audio: started ThudClip",
                     "audio: stopped BossMusic", "audio: stopped ThudClip", "Save file saved to the drive",
-                    "scene 5 loaded", "achievement reported: achievement_world_1 at 100%"}},
+                    "achievement reported: achievement_world_1 at 100%", "scene 5 loaded"}},
+        ScriptCase{"boss-2.txt", 24, 2200, "MossIntro",
+                   {"audio: started RoarClip", "audio: started BossMusic", "timeline: stopped MossIntro",
+                    "audio: started DyingClip", "scene 24 loaded", "audio: started ShootClip",
+                    "audio: started CrankClip", "audio: started ThudClip", "audio: started CrankClip",
+                    "audio: started ThudClip", "audio: stopped BossMusic", "Save file saved to the drive",
+                    "achievement reported: achievement_world_2 at 100%", "scene 5 loaded"}},
         ScriptCase{"boss-3.txt", 35, 2300, "OwlIntro",
                    {"audio: started RoarClip", "audio: started BossMusic", "timeline: stopped OwlIntro",
                     "particles: played on 'Feathers'", "audio: started ScreamClip", "audio: started DyingClip",
                     "scene 35 loaded", "particles: played on 'FallingRocks'", "timeline: started Ending",
-                    "audio: stopped BossMusic", "Save file saved to the drive", "scene 5 loaded",
-                    "achievement reported: achievement_world_3 at 100%"}}),
-    [](const auto& info) { return std::string(info.param.script).substr(0, 6) == "boss-1" ? "WorldOne" : "WorldThree"; });
+                    "audio: stopped BossMusic", "Save file saved to the drive", "achievement reported: achievement_world_3 at 100%",
+                    "scene 5 loaded"}}),
+    [](const auto& info) {
+        const char world = info.param.script[5];
+        return std::string(world == '1' ? "WorldOne" : world == '2' ? "WorldTwo" : "WorldThree");
+    });
+
+}  // namespace
+
+namespace {
+
+TEST(CutSceneScript, TheStoryPlaysOnEntryIsSkippedAndTheLevelIsLeft) {
+    ResetProgress();
+    RunnerOptions options;
+    options.content = PLATFORMER_CONTENT_DIR "/scenes";
+    options.script = PLATFORMER_CONTENT_DIR "/scripts/cutscene.txt";
+    options.dataDir = (testing_support::ScratchRoot() / "cutscene").string();
+    options.frames = 900;
+    std::filesystem::remove_all(options.dataDir);
+    std::ostringstream out;
+    Runner runner(options, out);
+    std::string error;
+    ASSERT_TRUE(runner.Prepare(error)) << error;
+    EXPECT_EQ(runner.Run(), 0);
+    const std::string log = out.str();
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("warning: No entry point"), std::string::npos) << log;
+    const std::size_t started = log.find("[263] timeline: started LevelStory on 'CutScene'");
+    const std::size_t skipped = log.find("[400] timeline: stopped LevelStory on 'CutScene'");
+    ASSERT_NE(started, std::string::npos) << log;
+    ASSERT_NE(skipped, std::string::npos) << log;
+    EXPECT_NE(log.find("scene 5 loaded", skipped), std::string::npos);
+    EXPECT_EQ(runner.GetEngine().FindObjectByName("CutScene"), nullptr);
+    ResetProgress();
+    auto saved = SaveSystem::LoadGame();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->levelData, std::vector<int>{8});
+    EXPECT_EQ(saved->deathData, 0);
+}
 
 }  // namespace

@@ -158,6 +158,20 @@ TEST_F(BatScene, SetsIsFlyingInEveryFrameOfAChase) {
     }
 }
 
+TEST_F(BatScene, ADashBelowWakesItAgainOnItsWayHome) {
+    LoadLevelStanding();
+    player().Dash(true);
+    ASSERT_TRUE(FramesUntil([&] { return bat().IsAttacking(); }, 20));
+    ASSERT_TRUE(FramesUntil([&] { return !bat().IsAttacking(); }, 300)) << "the grass ended the chase";
+    // Halfway home it hears the standing player below it again.
+    ASSERT_TRUE(FramesUntil([&] { return batAt().y > 2.0f; }, 300));
+    ASSERT_NE(batAt(), (Vec3{-1, 3, 0}));
+    ASSERT_TRUE(player().CanDash());
+    player().Dash(true);
+    Frames(1);
+    EXPECT_TRUE(bat().IsAttacking());
+}
+
 struct QuietCase {
     const char* name;
     Vec3 start;
@@ -191,6 +205,43 @@ INSTANTIATE_TEST_SUITE_P(
                     QuietCase{"DashingBeside", {-4, 3, 0}, 0, QuietCase::Dash},
                     QuietCase{"DashingAbove", {-4, 5, 0}, 0, QuietCase::Dash}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct HearingCase {
+    const char* name;
+    Vec2 player;  // a floating 1 x 1 player, dashing on the spot
+    bool heard;
+};
+
+class BatHearing : public BatScene, public testing::WithParamInterface<HearingCase> {};
+
+// A bat at (0, 5) with a range of 4 hears from 1 to 3 units below it, 1 unit to
+// either side, and 0.1 lower through the cast: a 1 x 1 player is heard while its
+// box reaches into that.
+TEST_P(BatHearing, HearsADashOnlyInsideTheBoxBelowIt) {
+    const HearingCase& c = GetParam();
+    config.gravityScale = 0;
+    config.dashSpeed = 0;
+    config.start = {c.player.x, c.player.y, 0};
+    batConfig = {{0, 5}, 4};
+    LoadLevelAlive();
+    Frames(2);
+    ASSERT_FALSE(bat().IsAttacking());
+    player().Dash(true);
+    ASSERT_TRUE(player().isDashing);
+    Frames(3);
+    EXPECT_EQ(player().gameObject().Position().xy(), c.player) << "it dashed on the spot";
+    EXPECT_EQ(bat().IsAttacking(), c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, BatHearing,
+                         testing::Values(HearingCase{"Below", {0, 3}, true},
+                                         HearingCase{"JustInsideTheSide", {1.45f, 3}, true},
+                                         HearingCase{"JustOutsideTheSide", {1.55f, 3}, false},
+                                         HearingCase{"JustBelowTheBat", {0, 4.45f}, true},
+                                         HearingCase{"LevelWithTheBat", {0, 4.55f}, false},
+                                         HearingCase{"ReachedByTheSweep", {0, 1.45f}, true},
+                                         HearingCase{"BelowTheSweep", {0, 1.35f}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatScene, AHomeCloseAboveTheGroundEndsEachChaseInTheFrameThatStartsIt) {
     // 0.4 above the grass; it hears the top of a standing player's box.

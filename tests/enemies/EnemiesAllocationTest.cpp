@@ -35,7 +35,7 @@ protected:
 // removal, and the arrow's hit (a first trigger on an animation grows its
 // trigger history).
 TEST_F(EnemiesFrames, PlayingTheLevelAllocatesNothingPerFrame) {
-    LoadLevel();
+    ASSERT_NO_FATAL_FAILURE(LoadLevel());
     To(28);
     Press("RightButton");
     To(123);

@@ -59,7 +59,7 @@ TEST_F(Crank, TheWeaponRunsOutAndBackOneStepPerFrameThenReleasesTheCrank) {
     Frames(9);
     EXPECT_TRUE(a.crank->isPressed);
     a.crank->Activate();  // a second press during the run does nothing
-    Frames(1);  // the 20th move
+    Frames(1);            // the 20th move
     EXPECT_FLOAT_EQ(X(*a.weapon), 10.0f);
     EXPECT_FALSE(a.crank->isPressed);
     EXPECT_FALSE(a.door->IsOpen());

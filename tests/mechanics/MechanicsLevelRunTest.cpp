@@ -70,7 +70,7 @@ TEST_F(MechanicsLevelRun, TheScriptRidesThePlatformAcrossTheGapAndLeavesThroughT
     const auto revealed = log.find(reveal, level);
     ASSERT_NE(revealed, std::string::npos) << log;
     EXPECT_EQ(log.find(reveal, revealed + reveal.size()), std::string::npos) << "a crank presses once";
-    EXPECT_NE(log.find("runner: scene 5 loaded", level), std::string::npos) << "it left through the exit\n" << log;
+    EXPECT_NE(log.find("runner: scene 7 loaded", level), std::string::npos) << "it left through the exit\n" << log;
     EXPECT_EQ(log.find("runner: scene 6 loaded", level + 1), std::string::npos) << "no death reloaded it\n" << log;
 
     // What the save file holds, read back through the game's own loader.
@@ -83,7 +83,7 @@ TEST_F(MechanicsLevelRun, TheScriptRidesThePlatformAcrossTheGapAndLeavesThroughT
 }
 
 TEST_F(MechanicsLevelRun, OnTheWayTheCrankOpensTheDoorAndThePlateStopsTheSpikes) {
-    auto runner = Play(560);  // waiting at the gap
+    auto runner = Play(415);  // waiting at the gap for the platform
     ASSERT_EQ(runner->GetEngine().ActiveSceneBuildIndex(), 6) << out.str();
     auto& crank = *Find(*runner, "Crank").GetComponent<DoorButton>();
     EXPECT_TRUE(crank.isPressed) << "a crank stays pressed";

@@ -6,9 +6,9 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SoundServiceScene.h"
+#include "bosses/BossesTypes.h"
 #include "fixtures/PhysicsScene.h"
 #include "mechanics/MechanicsTypes.h"
-#include "bosses/BossesTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"

@@ -12,6 +12,7 @@
 #include "fixtures/EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/localization/Localization.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/LevelSystem.h"
 #include "progress/SaveSystem.h"
@@ -111,6 +112,44 @@ TEST_F(MenuScript, PlaysTitleSettingsLanguageLevelsPauseAndRecordsThenTheNextRun
         if (s.isMusic) {
             EXPECT_EQ(s.source->Volume(), 0.0f) << s.name;
         }
+}
+
+TEST_F(MenuScript, TheWorldSelectionShowsLocksAndTheHardModeLabelFromTheSave) {
+    // A save with all ten gems of world 1 and its boss level done, from an earlier run.
+    {
+        engine::Engine::Settings settings;
+        settings.persistentDataPath = dataDir.string();
+        std::filesystem::create_directories(dataDir);
+        engine::Engine writer(settings);
+        for (int level = 4; level <= 13; ++level) {
+            LevelSystem::levels.push_back(level);
+            LevelSystem::gems.push_back(level);
+        }
+        SaveSystem::SaveGame();
+    }
+    ResetProgress();
+    std::ostringstream out;
+    const std::string script = (dataDir / "world-select.txt").string();
+    std::ofstream(script) << "90 load 2\n";
+    RunnerOptions options = Options("", 95);
+    options.script = script;
+    Runner runner(options, out);
+    std::string error;
+    ASSERT_TRUE(runner.Prepare(error)) << error;
+    runner.Run();
+    engine::Engine& e = runner.GetEngine();
+    ASSERT_EQ(e.ActiveSceneBuildIndex(), 2) << out.str();
+    EXPECT_EQ(LevelSystem::gems.size(), 10u) << out.str();
+    const auto active = [&](const char* name) { return e.FindObjectByName(name) != nullptr; };
+    EXPECT_TRUE(active("HardMode1"));
+    EXPECT_FALSE(active("HardMode2"));
+    EXPECT_FALSE(active("HardMode3"));
+    const auto touchable = [&](const char* name) {
+        return e.FindObjectByName(name)->GetComponent<engine::Button>()->IsUsable();
+    };
+    EXPECT_TRUE(touchable("World1Button"));
+    EXPECT_TRUE(touchable("World2Button")) << "level 13 is done";
+    EXPECT_FALSE(touchable("World3Button"));
 }
 
 }  // namespace

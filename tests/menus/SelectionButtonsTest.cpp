@@ -33,7 +33,9 @@ protected:
         return b;
     }
 
-    static bool Interactable(const LevelButton& b) { return b.gameObject().GetComponent<engine::Button>()->interactable; }
+    static bool Interactable(const LevelButton& b) {
+        return b.gameObject().GetComponent<engine::Button>()->interactable;
+    }
     static void CompleteWorldGems(int world, int count) {
         const int first = world == 1 ? 4 : world == 2 ? 15 : 26;
         for (int i = 0; i < count; ++i) LevelSystem::gems.push_back(first + i);

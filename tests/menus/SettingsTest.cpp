@@ -3,12 +3,19 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include "menus/LevelButton.h"
 #include "menus/MenuFixture.h"
 #include "menus/Settings.h"
 #include "menus/SettingsData.h"
+
+#include "platform/binding/TypeRegistry.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/scene/RegisterEngineTypes.h"
+#include "platform/scene/SceneAssets.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneError.h"
 #include "progress/LevelSystem.h"
 #include "progress/SaveSystem.h"
 
@@ -184,18 +191,16 @@ TEST_P(DamagedEntry, KeepsTheRecordsValuesForWhatCannotBeRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DamagedEntry,
-    testing::Values(DamagedCase{"NotJson", "{isMusicEnabled: nope", true, true, 0.8f, true},
-                    DamagedCase{"NotAnObject", "[false, false, 0]", true, true, 0.8f, true},
-                    DamagedCase{"WrongTypes", R"({"isMusicEnabled":"no","isSoundEnabled":0,"musicVolume":"1"})",
-                                true, true, 0.8f, true},
-                    DamagedCase{"VolumeAboveOne", R"({"isMusicEnabled":false,"musicVolume":7})", false, true, 0.8f,
-                                true},
-                    DamagedCase{"NegativeVolume", R"({"musicVolume":-0.5})", true, true, 0.8f, true},
-                    DamagedCase{"AbsurdNumber", R"({"musicVolume":1e999})", true, true, 0.8f, true},
-                    DamagedCase{"PartialEntryOverwritesOnlyWhatItHolds", R"({"isSoundEnabled":false})", true,
-                                false, 0.8f, false},
-                    DamagedCase{"UnknownMembersAreIgnored", R"({"isMusicEnabled":false,"extra":[1]})", false, true,
-                                0.8f, false}),
+    testing::Values(
+        DamagedCase{"NotJson", "{isMusicEnabled: nope", true, true, 0.8f, true},
+        DamagedCase{"NotAnObject", "[false, false, 0]", true, true, 0.8f, true},
+        DamagedCase{"WrongTypes", R"({"isMusicEnabled":"no","isSoundEnabled":0,"musicVolume":"1"})", true, true, 0.8f,
+                    true},
+        DamagedCase{"VolumeAboveOne", R"({"isMusicEnabled":false,"musicVolume":7})", false, true, 0.8f, true},
+        DamagedCase{"NegativeVolume", R"({"musicVolume":-0.5})", true, true, 0.8f, true},
+        DamagedCase{"AbsurdNumber", R"({"musicVolume":1e999})", true, true, 0.8f, true},
+        DamagedCase{"PartialEntryOverwritesOnlyWhatItHolds", R"({"isSoundEnabled":false})", true, false, 0.8f, false},
+        DamagedCase{"UnknownMembersAreIgnored", R"({"isMusicEnabled":false,"extra":[1]})", false, true, 0.8f, false}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsScreen, EraseWithoutLevelButtonsClearsTheListsAndSavesOnly) {
@@ -232,6 +237,46 @@ TEST(SettingsRecord, WritesItsThreeFieldsInOrderWithTheShortestVolume) {
     EXPECT_FALSE(back.isMusicEnabled);
     EXPECT_FLOAT_EQ(back.musicVolume, 0.1f);
     EXPECT_EQ(back.Overwrite(""), "it is not a JSON object");
+}
+
+// The record as the scene set authors it: one asset that every settings field names.
+class SettingsAsset : public SettingsScreen {
+protected:
+    std::shared_ptr<const engine::SceneAssets> Read(const std::string& text) {
+        auto& registry = engine().System<engine::TypeRegistry>();
+        engine::RegisterEngineTypes(registry);
+        return std::make_shared<const engine::SceneAssets>(
+            engine::SceneAssets::Read(nlohmann::json::parse(text), "assets.json", registry.AssetKinds()));
+    }
+    std::shared_ptr<SettingsData> Build(const std::shared_ptr<const engine::SceneAssets>& assets, const char* name) {
+        const std::string scene =
+            std::string(R"({"objects": [{"id": ")") + name +
+            R"(", "components": [{"type": "Settings", "fields": {"settingsData": "GameSettings"}}]}]})";
+        engine::SceneBuilder::BuildNow(engine(), nlohmann::json::parse(scene), "menu.scene.json", assets);
+        return engine().FindObjectByName(name)->GetComponent<Settings>()->settingsData;
+    }
+};
+
+TEST_F(SettingsAsset, EveryFieldNamingTheAssetSharesOneRecordWithItsAuthoredValues) {
+    auto assets = Read(
+        R"({"settings": [{"name": "GameSettings", "isMusicEnabled": false, "isSoundEnabled": true, "musicVolume": 0.4}]})");
+    auto first = Build(assets, "first");
+    auto second = Build(assets, "second");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(first->isMusicEnabled);
+    EXPECT_FLOAT_EQ(first->musicVolume, 0.4f);
+    first->isSoundEnabled = false;
+    EXPECT_FALSE(second->isSoundEnabled) << "a change made through one is seen through the other";
+}
+
+TEST_F(SettingsAsset, AnAuthoredRecordOutOfRangeIsASceneError) {
+    for (const char* text : {R"({"settings": [{"name": "GameSettings", "musicVolume": 1.5}]})",
+                             R"({"settings": [{"name": "GameSettings", "isMusicEnabled": "yes"}]})",
+                             R"({"settings": [{"name": "GameSettings", "volume": 1}]})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Read(text), engine::SceneError);
+    }
 }
 
 }  // namespace

@@ -45,13 +45,12 @@ TEST_P(BlinkCases, ThePromptIsHiddenFirstAndTogglesOnceTheTimerIsBelowZero) {
     EXPECT_EQ(Blink(title, static_cast<int>(std::string(c.frames).size()), c.dt), c.frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Timings, BlinkCases,
-    testing::Values(BlinkCase{"PhasesOfSixFrames", 0.55f, 0.1f, "00000111111000000111111"},
-                    BlinkCase{"ExactlyZeroDoesNotToggle", 0.5f, 0.25f, "0011100011"},
-                    BlinkCase{"ZeroBlinkTimeTogglesEveryFrame", 0.0f, 0.1f, "101010"},
-                    BlinkCase{"NegativeBlinkTimeTogglesEveryFrame", -1.0f, 0.1f, "101010"}),
-    [](const testing::TestParamInfo<BlinkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Timings, BlinkCases,
+                         testing::Values(BlinkCase{"PhasesOfSixFrames", 0.55f, 0.1f, "00000111111000000111111"},
+                                         BlinkCase{"ExactlyZeroDoesNotToggle", 0.5f, 0.25f, "0011100011"},
+                                         BlinkCase{"ZeroBlinkTimeTogglesEveryFrame", 0.0f, 0.1f, "101010"},
+                                         BlinkCase{"NegativeBlinkTimeTogglesEveryFrame", -1.0f, 0.1f, "101010"}),
+                         [](const testing::TestParamInfo<BlinkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Title, ThePromptStopsBlinkingWhileTimeIsStopped) {
     TitleScreen& title = PlaceTitle(0.5f);

@@ -40,7 +40,8 @@ inline std::string LoadOneScene(engine::Engine& engine, const std::filesystem::p
     const nlohmann::json scene = {{"buildIndex", buildIndex}, {"objects", objects}};
     std::ofstream(folder / "scene.scene.json") << scene.dump(1);
     if (buildIndex != 0)
-        std::ofstream(folder / "startup.scene.json") << nlohmann::json{{"buildIndex", 0}, {"objects", nlohmann::json::array()}}.dump(1);
+        std::ofstream(folder / "startup.scene.json")
+            << nlohmann::json{{"buildIndex", 0}, {"objects", nlohmann::json::array()}}.dump(1);
     RegisterGameTypes(engine.System<engine::TypeRegistry>());
     std::string error;
     engine::SceneSet::Load(engine, folder, &error);

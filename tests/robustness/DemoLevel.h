@@ -24,8 +24,8 @@ protected:
         ASSERT_TRUE(LoadContent(engine(), PLATFORMER_CONTENT_DIR "/scenes", error)) << error;
     }
     // Loads the level afresh and steps until its player's appearing animation made it alive.
-    void EnterLevel() {
-        engine().LoadSceneNow(kLevel);
+    void EnterLevel(int level = kLevel) {
+        engine().LoadSceneNow(level);
         auto ready = [this] { return player() && player()->HasStarted() && player()->IsAlive(); };
         for (int frame = 0; frame < 120 && !ready(); ++frame) Frames(1);
         ASSERT_TRUE(ready()) << "the appearing animation never made the player alive";
@@ -40,9 +40,7 @@ protected:
             if (Player* p = player()) engine().System<engine::TypeRegistry>().Invoke(*p, entry, argument);
         });
     }
-    bool Inside(engine::Vec3 p) const {
-        return p.x > kLeft && p.x < kRight && p.y > kBottom && p.y < kTop;
-    }
+    bool Inside(engine::Vec3 p) const { return p.x > kLeft && p.x < kRight && p.y > kBottom && p.y < kTop; }
 };
 
 }  // namespace robustness

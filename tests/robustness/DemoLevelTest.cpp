@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/animation/Animator.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
@@ -16,7 +18,7 @@ TEST_F(DemoLevel, ALaunchedOrBouncedPlayerStaysInTheLevelOrDies) {
     const struct {
         const char* what;
         engine::Vec3 start;
-        bool dashLeft;   // dash from the top of a jump (the launcher throws only a dashing player)
+        bool dashLeft;     // dash from the top of a jump (the launcher throws only a dashing player)
         const char* hold;  // held in the air afterwards
     } cases[] = {
         {"launcher, holding left", {-2.5f, 0.5f, 0}, true, "MoveLeft"},
@@ -47,33 +49,38 @@ TEST_F(DemoLevel, ALaunchedOrBouncedPlayerStaysInTheLevelOrDies) {
             if (!p || !p->IsAlive()) break;
             bounced = bounced || p->gameObject().Position().y > 6;
             ASSERT_TRUE(Inside(p->gameObject().Position()))
-                << "frame " << frame << ": (" << p->gameObject().Position().x << ", "
-                << p->gameObject().Position().y << ")";
+                << "frame " << frame << ": (" << p->gameObject().Position().x << ", " << p->gameObject().Position().y
+                << ")";
         }
         EXPECT_TRUE(bounced) << "the player was never thrown high";
     }
 }
 
 // A player pressed against a wall in the air slides down it: walls carry no friction,
-// since a moving player has no friction material of its own.
+// since a moving player has no friction material of its own. Every demo level, both walls.
 TEST_F(DemoLevel, APlayerPressedAgainstAWallSlidesDownIt) {
     const struct {
-        const char* what;
-        engine::Vec3 start;
+        int level;
+        const char* wall;
         const char* hold;
     } cases[] = {
-        {"left wall", {kLeft + 0.6f, 8, 0}, "MoveLeft"},
-        {"right wall", {kRight - 0.6f, 8, 0}, "MoveRight"},
+        {4, "LeftWall", "MoveLeft"},   {4, "RightWall", "MoveRight"}, {6, "LeftWall", "MoveLeft"},
+        {6, "RightWall", "MoveRight"}, {7, "LeftWall", "MoveLeft"},   {7, "RightWall", "MoveRight"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EnterLevel();
-        player()->gameObject().SetPosition(c.start);
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.wall);
+        EnterLevel(c.level);
+        engine::GameObject* wall = engine().FindObjectByName(c.wall);
+        ASSERT_NE(wall, nullptr);
+        const engine::Bounds bounds = wall->GetComponent<engine::BoxCollider>()->GetBounds();
+        const bool left = std::string(c.hold) == "MoveLeft";
+        const engine::Vec3 start{left ? bounds.Max().x + 0.55f : bounds.Min().x - 0.55f, 8, 0};
+        player()->gameObject().SetPosition(start);
         Call(c.hold, true);
         Frames(90);  // 8 units at 15 units per second at most: about half a second of fall, and a margin
         ASSERT_NE(player(), nullptr);
         EXPECT_NEAR(player()->gameObject().Position().y, 0.5f, 0.05f) << "the player hangs on the wall";
-        EXPECT_NEAR(player()->gameObject().Position().x, c.start.x, 0.2f) << "the player was not against the wall";
+        EXPECT_NEAR(player()->gameObject().Position().x, start.x, 0.2f) << "the player was not against the wall";
     }
 }
 
@@ -84,7 +91,8 @@ TEST_F(DemoLevel, APlayerThatLosesAPartDuringPlayGoesOnWithoutIt) {
         const char* what;
         engine::Component* (*part)(Player&);
     } cases[] = {
-        {"rigid body", [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::Rigidbody>(); }},
+        {"rigid body",
+         [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::Rigidbody>(); }},
         {"animation", [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::Animator>(); }},
         {"body collider",
          [](Player& p) -> engine::Component* { return p.gameObject().GetComponent<engine::BoxCollider>(); }},

@@ -35,10 +35,10 @@ protected:
         const auto folder = std::filesystem::path(DataDir()) / "set";
         const std::string error = robustness::LoadOneScene(engine(), folder, objects);
         if (!error.empty()) {
-            EXPECT_EQ(error.rfind((folder / "scene.scene.json").string() + ": object \"Bare\" (objects[0]): " + type +
-                                      " needs ",
-                                  0),
-                      0u)
+            EXPECT_EQ(
+                error.rfind(
+                    (folder / "scene.scene.json").string() + ": object \"Bare\" (objects[0]): " + type + " needs ", 0),
+                0u)
                 << error;
             return;
         }
@@ -91,5 +91,41 @@ TEST_P(EveryType, BesideAPlayerIsRefusedAtLoadOrPlays) { Play(true); }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryType, testing::ValuesIn(EveryTypeName()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+// A level whose player lacks one of the parts it uses without a test is refused, naming
+// the file, the object and the part; one that has them all loads.
+TEST(PlayerNeeds, APlayerWithoutAPartItNeedsIsRefusedWhenTheSetLoads) {
+    const struct {
+        const char* removed;
+        const char* message;
+    } cases[] = {
+        {nullptr, ""},
+        {"Rigidbody", "Player needs a Rigidbody on its object"},
+        {"BoxCollider", "Player needs a BoxCollider on its object"},
+        {"Animator", "Player needs an Animator on its object"},
+    };
+    const auto folder = testing_support::ScratchRoot() / "PlayerNeeds";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed ? c.removed : "nothing");
+        json objects = robustness::PlayerObjects();
+        json& parts = objects[1]["components"];
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (c.removed && parts[i]["type"] == c.removed) parts.erase(i);
+        engine::Engine engine;
+        const std::string error = robustness::LoadOneScene(engine, folder, objects, 4);
+        if (!c.removed) {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_EQ(error, (folder / "scene.scene.json").string() + ": object \"Player\" (objects[1]): " + c.message);
+        EXPECT_FALSE(engine.HasScene(4));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
 
 }  // namespace

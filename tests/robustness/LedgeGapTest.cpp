@@ -38,10 +38,16 @@ TEST_F(LedgeGap, APlayerRunningIntoAGapFallsPastTheFarFaceOnlyWhenTheFaceHasNoFr
         json objects = robustness::PlayerObjects();
         objects[0]["components"][0]["fields"]["size"] = {10, 1};  // the near ledge: x from -5 to 5, top at 0
         objects[0]["position"] = {0, -0.5};
-        objects.push_back({{"name", "FarLedge"}, {"tag", "Ground"}, {"layer", 6}, {"position", {13, -0.5}},
-                           {"components", json::array({{{"type", "BoxCollider"},
-                                                        {"fields", {{"size", {10, 1}}, {"sharedMaterial", c.faceMaterial}}}}})}});
-        objects.push_back({{"name", "Pit"}, {"tag", "Hazard"}, {"position", {6.5, -3.25}},
+        objects.push_back(
+            {{"name", "FarLedge"},
+             {"tag", "Ground"},
+             {"layer", 6},
+             {"position", {13, -0.5}},
+             {"components", json::array({{{"type", "BoxCollider"},
+                                          {"fields", {{"size", {10, 1}}, {"sharedMaterial", c.faceMaterial}}}}})}});
+        objects.push_back({{"name", "Pit"},
+                           {"tag", "Hazard"},
+                           {"position", {6.5, -3.25}},
                            {"components", json::array({{{"type", "BoxCollider"},
                                                         {"fields", {{"size", {3, 0.5}}, {"isTrigger", true}}}}})}});
         const json assets = {{"materials", {{{"name", "Wall"}, {"friction", 0}, {"bounciness", 0}}}}};

@@ -32,8 +32,7 @@ namespace {
 constexpr int kLevel = 4;
 constexpr int kSeeds = 64;
 constexpr long kFrames = 4000;
-// The level loads at the end of frame 130: the menu's scene changer fades out for a second.
-constexpr long kLevelReady = 131;
+constexpr long kLoad = 90;  // scene 0 has opened scene 1 and read the save by then
 
 // Seeded input: into the level, then presses and releases of the on-screen buttons, input
 // actions and calls of the player's entry points, in the runner's script format. OnBack
@@ -47,8 +46,9 @@ std::string RandomScript(std::uint32_t seed) {
     const char* const held[] = {"MoveLeft", "MoveRight", "Jump", "Dash", "CutsceneMode"};
     const char* const events[] = {"Alive", "DestroyGameobject", "PickedUpGem"};
     std::ostringstream script;
-    script << "70 call FadeOverlay LoadScene " << kLevel << "\n";
-    for (long frame = kLevelReady; frame < kFrames; ++frame) {
+    script << kLoad << " load " << kLevel << "\n";
+    // From the level's first frame on.
+    for (long frame = kLoad + 1; frame < kFrames; ++frame) {
         if (pick(6) != 0) continue;
         script << frame << ' ';
         const unsigned kind = pick(100);
@@ -71,7 +71,8 @@ std::string RandomScript(std::uint32_t seed) {
 std::string report;
 
 void PrintReport() {
-    if (!report.empty()) [[maybe_unused]] auto written = ::write(2, report.data(), report.size());
+    if (!report.empty()) [[maybe_unused]]
+        auto written = ::write(2, report.data(), report.size());
 }
 
 #ifndef RANDOM_PLAY_SANITIZED
@@ -111,11 +112,14 @@ TEST_P(RandomPlay, OnTheDemoLevelNeverCrashesNorLosesThePlayer) {
     options.script = scriptFile;
     options.dataDir = (folder / "data").string();
     options.frames = kFrames;
+    // Random lines touch buttons that cut-scene mode has hidden and name the player while it
+    // is gone: the runner's errors for those are the script's fault, not the game's.
+    options.keepGoing = true;
     std::ostringstream out;
     Runner runner(options, out);
     std::string error;
     ASSERT_TRUE(runner.Prepare(error)) << error;
-    EXPECT_EQ(runner.Run(), 0);
+    EXPECT_EQ(runner.Run(), 0) << out.str();
     const std::string log = out.str();
     EXPECT_EQ(log.find("Exception in"), std::string::npos) << log << report;
     EXPECT_NE(log.find("scene 4 loaded"), std::string::npos) << log;

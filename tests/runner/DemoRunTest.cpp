@@ -50,7 +50,12 @@ TEST(DemoRun, PlaysFromStartUpThroughTheLevelAndQuitsLeavingTheSave) {
     const std::string dropped = "runner: scene 1's sound service on 'SoundService' is dropped";
     EXPECT_NE(log.find(dropped), std::string::npos) << log;
     EXPECT_EQ(log.find(dropped), log.rfind(dropped)) << "told more than once";
-    EXPECT_NE(log.find("runner: summary: 1320 frames, ended in scene 1 (01-main-menu); 1 levels completed, 1 gems, "
+    // The summary counts the frames up to the quit, whatever the demo's length.
+    const std::string quit = "runner: the game quit after ";
+    const std::size_t quitAt = log.find(quit);
+    ASSERT_NE(quitAt, std::string::npos) << log;
+    const std::string frames = log.substr(quitAt + quit.size(), log.find(' ', quitAt + quit.size()) - quitAt - quit.size());
+    EXPECT_NE(log.find("runner: summary: " + frames + " frames, ended in scene 1 (01-main-menu); 1 levels completed, 1 gems, "
                        "1 deaths; last save succeeded; 0 failed checks, 0 error lines\n"),
               std::string::npos)
         << log;

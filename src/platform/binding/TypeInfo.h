@@ -42,7 +42,7 @@ struct NeedInfo {
     Where where = Where::OnObject;
     int typeIndex = -1;    // the component type needed (all but FieldSet)
     std::string typeName;  // its C++ name, for types not registered by name (a base class)
-    std::string field;   // FieldSet: the field's name
+    std::string field;     // FieldSet: the field's name
     std::function<bool(const Component&)> isMet;
 };
 

@@ -22,9 +22,7 @@ void Localization::SetTable(std::shared_ptr<const LocalizationTable> table) {
     if (!table_ || !table_->LocaleAt(selected_)) selected_ = -1;
 }
 
-const std::vector<Locale>& Localization::AvailableLocales() const {
-    return (table_ ? *table_ : Empty()).Locales();
-}
+const std::vector<Locale>& Localization::AvailableLocales() const { return (table_ ? *table_ : Empty()).Locales(); }
 
 AsyncOperation Localization::InitializationOperation() {
     if (!initializationAsked_) {
@@ -45,9 +43,7 @@ bool Localization::SelectLocale(int index) {
         return false;
     }
     selected_ = index;
-    // Labels that are gone drop out of the list as it is walked.
-    labels_.erase(std::remove_if(labels_.begin(), labels_.end(), [](const Ref<LocalizedText>& l) { return !l; }),
-                  labels_.end());
+    ForgetDestroyedLabels();
     for (const Ref<LocalizedText>& label : labels_) label->Refresh();
     return true;
 }
@@ -56,7 +52,16 @@ std::string Localization::Text(std::string_view key) const {
     return (table_ ? *table_ : Empty()).Text(key, selected_ < 0 ? 0 : selected_);
 }
 
-void Localization::Follow(LocalizedText& label) { labels_.emplace_back(label); }
+void Localization::Follow(LocalizedText& label) {
+    // Scenes come and go without a selection in between; make room from the gone labels first.
+    if (labels_.size() == labels_.capacity()) ForgetDestroyedLabels();
+    labels_.emplace_back(label);
+}
+
+void Localization::ForgetDestroyedLabels() {
+    labels_.erase(std::remove_if(labels_.begin(), labels_.end(), [](const Ref<LocalizedText>& l) { return !l; }),
+                  labels_.end());
+}
 
 void Localization::Advance(float, float) {
     if (initializationAsked_ && !initialization_.IsDone() && engine_.FrameCount() > askedInFrame_)

@@ -6,6 +6,7 @@
 // and it completes in a later frame (after the frame that asked), so a sequence
 // waits on it. Selection does not wait for it. The selected locale is kept
 // across scene loads; until one is selected, labels keep their authored text.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,10 +45,14 @@ public:
 
     // A label follows the selection from now on, for as long as it exists.
     void Follow(LocalizedText& label);
+    // Labels held, some perhaps gone since (for tests and tools).
+    std::size_t FollowedLabels() const { return labels_.size(); }
 
     void Advance(float scaledSeconds, float realSeconds) override;
 
 private:
+    void ForgetDestroyedLabels();
+
     Engine& engine_;
     std::shared_ptr<const LocalizationTable> table_;
     std::vector<Ref<LocalizedText>> labels_;

@@ -74,7 +74,7 @@ void PhysicsBackend::Step(float seconds) {
     HomeWaiting();  // colliders that changed parents
     ++steps_;
     ledger_.StepStarting(steps_);
-    CarryRiders();
+    CarryRiders(seconds);
     world_.Step(seconds, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     SetRidersDown();
     WriteBack();
@@ -156,6 +156,7 @@ void PhysicsBackend::WriteBack() {
             b.hasMoveTarget = false;
         }
         const b2Vec2 p = b.body->GetPosition();
+        b.steppedTo = p;
         if (Same(p, b.lastPosition)) continue;
         const b2Vec2 moved = p - b.lastPosition;
         b.lastPosition = p;
@@ -223,6 +224,7 @@ int PhysicsBackend::AddBody(Rigidbody& rb) {
         if (!rb.IsActiveAndEnabled()) b.body->SetEnabled(false);
         b.version = b.object->TransformVersion();
         b.lastPosition = b.body->GetPosition();
+        b.steppedTo = b.lastPosition;
     }
     rb.backend_ = this;
     rb.slot_ = slot;

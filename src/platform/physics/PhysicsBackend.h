@@ -100,7 +100,7 @@ private:
     // Whether a cast may report it (its layer is the index's business).
     bool Queryable(const ColliderRecord& r) const;
     // Bodies standing on moving kinematic bodies move with them for the step.
-    void CarryRiders();
+    void CarryRiders(float seconds);
     void SetRidersDown();
     // Trigger overlaps of kinematic bodies, which Box2D gives no contacts (after each step).
     void FindOverlaps();

@@ -1,10 +1,11 @@
 // What kinematic bodies need beyond Box2D.
 //
-// Riders: a body standing on a moving kinematic body moves with it. Game code
-// writes a standing body's velocity every frame (a player at rest writes 0), so
-// friction alone could never carry it; instead, for the length of each step, the
-// platform's velocity is added to the rider's and taken off again after, and
-// game code keeps seeing the velocity it set.
+// Riders: a body standing on a moving kinematic body moves with it, whether the
+// platform moves by its velocity or is put in place by game code since the last
+// step (then it glides there over the step, as a move to a point does). Game code writes a standing body's velocity
+// every frame (a player at rest writes 0), so friction alone could never carry it; instead, for the length of each
+// step, the platform's motion is added to the rider's velocity and taken off again after, and game code keeps seeing
+// the velocity it set.
 //
 // Trigger overlaps: Box2D makes contacts only where a dynamic body takes part,
 // so a kinematic platform would never feel a static trigger (a "Wall"). The
@@ -16,10 +17,20 @@
 
 namespace engine {
 
-void PhysicsBackend::CarryRiders() {
+void PhysicsBackend::CarryRiders(float seconds) {
     riders_.clear();
-    for (const BodyRecord& b : bodies_) {
+    for (BodyRecord& b : bodies_) {
         if (!b.inUse || !b.body || b.body->GetType() != b2_kinematicBody || !b.body->IsEnabled()) continue;
+        const b2Vec2 placed = b.body->GetPosition() - b.steppedTo;
+        if ((placed.x != 0 || placed.y != 0) && !b.hasMoveTarget) {
+            // Put in place by game code: it glides there over this step instead, so that
+            // what stands on it moves with it and feels no slip, and lands exactly there.
+            b.moveTarget = b.body->GetPosition();
+            b.hasMoveTarget = true;
+            b.velocityBeforeMove = b.body->GetLinearVelocity();
+            b.body->SetTransform(b.steppedTo, b.body->GetAngle());
+            b.body->SetLinearVelocity(b.velocityBeforeMove + (1.0f / seconds) * placed);
+        }
         const b2Vec2 v = b.body->GetLinearVelocity();
         if (v.x == 0 && v.y == 0) continue;
         for (b2ContactEdge* edge = b.body->GetContactList(); edge; edge = edge->next) {
@@ -32,7 +43,8 @@ void PhysicsBackend::CarryRiders() {
             // The normal points from A to B: the rider must lie above the platform.
             const float up = contact->GetFixtureA()->GetBody() == b.body ? manifold.normal.y : -manifold.normal.y;
             if (up < kRiderNormal) continue;
-            const bool known = std::any_of(riders_.begin(), riders_.end(), [&](const Rider& r) { return r.body == other; });
+            const bool known =
+                std::any_of(riders_.begin(), riders_.end(), [&](const Rider& r) { return r.body == other; });
             if (known) continue;
             riders_.push_back({other, v});
             other->SetLinearVelocity(other->GetLinearVelocity() + v);

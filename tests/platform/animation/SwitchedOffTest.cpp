@@ -35,8 +35,8 @@ protected:
     GameObject& Make(const char* controller) {
         GameObject& o = Object("Pool");
         o.AddComponent<SpriteRenderer>().sprite = "Authored";
-        o.AddComponent<Animator>().SetController(std::make_shared<AnimatorController>(
-            AnimatorControllerReader::Read(nlohmann::json::parse(controller))));
+        o.AddComponent<Animator>().SetController(
+            std::make_shared<AnimatorController>(AnimatorControllerReader::Read(nlohmann::json::parse(controller))));
         return o;
     }
 };

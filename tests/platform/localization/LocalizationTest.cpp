@@ -100,6 +100,17 @@ TEST_F(LocalizationTest, TheSelectionOutlivesSceneLoadsAndDestroyedLabelsAreSkip
     EXPECT_TRUE(loc().SelectLocale(0));
 }
 
+TEST_F(LocalizationTest, ReloadsWithoutASelectionDoNotPileUpGoneLabels) {
+    engine().RegisterScene(1, [](Engine& e) {
+        for (int i = 0; i < 8; ++i) e.CreateObject("Label").AddComponent<LocalizedText>();
+    });
+    for (int load = 0; load < 200; ++load) {
+        engine().LoadScene(1);
+        Frames(1);
+    }
+    EXPECT_LT(loc().FollowedLabels(), 40u);
+}
+
 TEST_F(LocalizationTest, AnIndexOutsideTheListChangesNothing) {
     Text& play = Label("Play");
     loc().SelectLocale(1);

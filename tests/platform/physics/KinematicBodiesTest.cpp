@@ -2,7 +2,10 @@
 // static and kinematic triggers as any body does, and carry what stands on them.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "fixtures/PhysicsScene.h"
+#include "platform/physics/PhysicsMaterial.h"
 
 namespace {
 
@@ -80,6 +83,26 @@ TEST_F(KinematicBodies, ABodyStandingOnAMovingPlatformRidesItAndKeepsItsOwnVeloc
     Rb(platform).SetVelocity({0, -1});  // going down: the rider follows instead of falling behind
     Steps(25);
     EXPECT_NEAR(Bottom(rider) - Box(platform).GetBounds().Max().y, 0.0f, 0.03f);
+}
+
+TEST_F(KinematicBodies, APlatformPutInPlaceByGameCodeCarriesItsRiderAndStandsExactlyThere) {
+    engine::Physics::SetGravity({0, -9.81f});
+    engine::GameObject& platform = Body("Platform", {0, 0}, {4, 0.5f}, BodyType::Kinematic, 0);
+    engine::GameObject& rider = Body("Rider", {0, 0.75f}, {1, 1});
+    // The grip of a player at rest.
+    Box(rider).SetSharedMaterial(std::make_shared<engine::PhysicsMaterial>(engine::PhysicsMaterial{"Grip", 4, 0}));
+    Steps(10);
+    const float start = rider.Position().x;
+    float x = 0;
+    for (int i = 0; i < 60; ++i) {
+        x += 1.0f / 30.0f;  // moved by its position, two units a second at 60 frames a second
+        platform.SetPosition({x, 0, 0});
+        Rb(rider).SetVelocity({0, Rb(rider).Velocity().y});
+        Frames(1, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(platform.Position().x, x) << "stands exactly where it was put";
+    EXPECT_NEAR(rider.Position().x - start, x, 0.05f) << "carried without slipping";
+    EXPECT_NEAR(Bottom(rider), 0.25f, 0.03f);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(RegisterEngineTypesTest, BadEngineValuesAreRefusedWithTheirField) {
         {R"({"type": "Toggle", "fields": {"isOn": "yes"}})", "Toggle.isOn", "expected true or false"},
         {R"({"type": "Button", "fields": {"onClick": [{"target": {"object": "x"}, "entry": "Click"}]}})",
          "Button.onClick[0].entry", "no component of object \"x\" has entry point \"Click\""},
-        {R"({"type": "Canvas", "fields": {"shown": true}})", "Canvas.shown", "Canvas has no such field; it has no fields"},
+        {R"({"type": "Canvas", "fields": {"shown": true}})", "Canvas.shown", "Canvas has no such field; its fields: rect"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.component);

@@ -54,9 +54,10 @@ protected:
 std::string Scene(const std::string& parent, const std::string& walker, const std::string& child,
                   const std::string& walkerFields = R"({"target": {"object": "p"}})", bool childActive = true) {
     return R"({"objects": [{"id": "p", "components": [)" + parent + R"(], "children": [
-        {"name": "W", "components": [)" + walker + R"({"type": "Walker", "fields": )" + walkerFields + R"(}],
-         "children": [{"id": "c", "active": )" + (childActive ? "true" : "false") + R"(, "components": [)" + child +
-           R"(]}]}]}]})";
+        {"name": "W", "components": [)" +
+           walker + R"({"type": "Walker", "fields": )" + walkerFields + R"(}],
+         "children": [{"id": "c", "active": )" +
+           (childActive ? "true" : "false") + R"(, "components": [)" + child + R"(]}]}]}]})";
 }
 
 const char* const kBody = R"({"type": "Rigidbody"},)";
