@@ -11,10 +11,11 @@ AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
     engine_.System<TypeRegistry>();
 }
 
-void AnimationSystem::Advance(float scaledSeconds, float /*realSeconds*/) {
-    if (!(scaledSeconds > 0)) return;
+void AnimationSystem::Advance(float scaledSeconds, float realSeconds) {
+    if (!(scaledSeconds > 0) && !(realSeconds > 0)) return;
     engine_.ForEachObjectOfType<Animator>([&](Animator& a) {
-        if (a.IsEnabled() && a.HasAwoken()) a.Advance(scaledSeconds);
+        const float seconds = a.unscaledTime ? realSeconds : scaledSeconds;
+        if (seconds > 0 && a.IsEnabled() && a.HasAwoken()) a.Advance(seconds);
     });
 }
 

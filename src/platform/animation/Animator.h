@@ -50,6 +50,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Advances by real time instead of scaled time, so it plays on while the game is
+    // paused (a pause panel opening at time scale 0).
+    bool unscaledTime = false;
+
 private:
     friend class AnimationSystem;
     struct State;

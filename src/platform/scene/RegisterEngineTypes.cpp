@@ -101,7 +101,9 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Property("offset", &BoxCollider::SetOffset)
         .Property("size", &BoxCollider::SetSize)
         .Property("sharedMaterial", &BoxCollider::SetSharedMaterial);
-    TypeBuilder<Animator>(registry.Register<Animator>("Animator")).Property("controller", &Animator::SetController);
+    TypeBuilder<Animator>(registry.Register<Animator>("Animator"))
+        .Property("controller", &Animator::SetController)
+        .Field("unscaledTime", &Animator::unscaledTime);
     TypeBuilder<AudioSource>(registry.Register<AudioSource>("AudioSource"))
         .Field("clip", &AudioSource::clip)
         .Property("volume", &AudioSource::SetVolume)

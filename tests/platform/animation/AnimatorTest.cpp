@@ -114,6 +114,20 @@ TEST_F(AnimatorTest, TriggerStartsAStateThatLeavesByItselfAtItsEnd) {
     EXPECT_EQ(animator->TriggerHistory(), (std::vector<std::string>{"FadeOut", "FadeIn"}));
 }
 
+// A paused game (time scale 0) stops an animator in scaled time; one in real time plays on.
+TEST_F(AnimatorTest, AtTimeScaleZeroOnlyAnAnimatorInRealTimePlaysOn) {
+    for (bool unscaled : {false, true}) {
+        SCOPED_TRACE(unscaled ? "real time" : "scaled time");
+        animator->unscaledTime = unscaled;
+        Play(kFade);
+        engine().SetTimeScale(0);
+        animator->SetTrigger("FadeOut");
+        Step(5);
+        EXPECT_EQ(animator->CurrentState(), unscaled ? "Black" : "Clear");
+        engine().SetTimeScale(1);
+    }
+}
+
 TEST_F(AnimatorTest, TriggerStaysSetUntilATransitionTakesItOrItIsReset) {
     constexpr const char* kGun = R"({
       "states": [{"name": "Idle", "length": 1, "loop": true},
