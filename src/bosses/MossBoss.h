@@ -4,6 +4,7 @@
 // the arena's crank column is on), a weapon hit, phase 2 (runs of nine waves of
 // paired lobbed shots, each followed by a vulnerable window), and a second hit
 // that kills it. The weapon is any collider tagged "Weapon" leaving its trigger.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +28,13 @@ class CrankColumn;
 class MossBoss : public engine::Behaviour {
 public:
     enum class State : std::int32_t { Dormant = 0, Intro = 1, Attacking = 2, Vulnerable = 3, Hurt = 4, Dying = 5 };
+    friend constexpr std::array<const char*, 6> EnumNames(State) {
+        return {"Dormant", "Intro", "Attacking", "Vulnerable", "Hurt", "Dying"};
+    }
     enum class AttackPhase : std::int32_t { FirstPhase = 0, SecondPhase = 1, ThirdPhase = 2 };
+    friend constexpr std::array<const char*, 3> EnumNames(AttackPhase) {
+        return {"FirstPhase", "SecondPhase", "ThirdPhase"};
+    }
 
     static constexpr float kShakeSeconds = 3.0f;
     // Wave numbers of one run of phase 2, in order.

@@ -3,6 +3,7 @@
 // points with its feathers flying and its body collider on, and screams volleys of
 // scream waves at the player. A wave that meets a "Weapon" costs it a life
 // (RocksFalling); at no lives left it sinks, plays the ending timeline and leaves.
+#include <array>
 #include <cstdint>
 
 #include "platform/binding/TypeBuilder.h"
@@ -25,6 +26,9 @@ class Player;
 class WorldThreeBoss : public engine::Behaviour {
 public:
     enum class State : std::int32_t { Dormant = 0, Intro = 1, ScreamWave = 2, FeatherAttack = 3, Idle = 4, Hurt = 5, Dying = 6 };
+    friend constexpr std::array<const char*, 7> EnumNames(State) {
+        return {"Dormant", "Intro", "ScreamWave", "FeatherAttack", "Idle", "Hurt", "Dying"};
+    }
 
     static constexpr float kFacingDistance = 5.0f;
     static constexpr float kSweepSpeed = 10.0f;

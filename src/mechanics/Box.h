@@ -3,6 +3,7 @@
 // each end. It moves by setting its position every frame or, as a physics
 // platform that carries the player, by its velocity every physics step; a "Wall"
 // stops it until its button starts it again.
+#include <array>
 #include <cstdint>
 
 #include "platform/binding/TypeBuilder.h"
@@ -19,7 +20,9 @@ class Rigidbody;
 class Box : public engine::Behaviour {
 public:
     enum class State : std::int32_t { FromAtoB = 0, FromBtoA = 1 };
+    friend constexpr std::array<const char*, 2> EnumNames(State) { return {"FromAtoB", "FromBtoA"}; }
     enum class Direction : std::int32_t { Vertical = 0, Horizontal = 1 };
+    friend constexpr std::array<const char*, 2> EnumNames(Direction) { return {"Vertical", "Horizontal"}; }
 
     static void Describe(engine::TypeBuilder<Box>& t);
 

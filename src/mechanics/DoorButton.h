@@ -3,6 +3,7 @@
 // the player's touch presses and only its weapon releases. A press opens its
 // doors, reveals its bounce block, stops its spikes' animations, starts its
 // platform and sets off its weapon; a release closes the doors and stops the platform.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,7 @@ class MossBossDestroyer;
 class DoorButton : public engine::Behaviour {
 public:
     enum class Type : std::int32_t { Button = 0, Crank = 1 };
+    friend constexpr std::array<const char*, 2> EnumNames(Type) { return {"Button", "Crank"}; }
 
     static void Describe(engine::TypeBuilder<DoorButton>& t);
 

@@ -4,6 +4,7 @@
 // "musicVolume": 0.8}). Shared assets are read-only, so the asset holds the run's one
 // record; a field of type std::shared_ptr<SettingsData> names the asset and gets it.
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -24,4 +25,6 @@ struct engine::FieldCodec<std::shared_ptr<SettingsData>> {
         FieldCodec<AssetRef<SettingsDataAsset>>::Read(v, ctx, asset);
         out = asset ? asset->record : nullptr;
     }
+    static void Write(const std::shared_ptr<SettingsData>&, nlohmann::json& out) { out = nullptr; }
+    static std::string Word(const TypeRegistry& types) { return FieldCodec<AssetRef<SettingsDataAsset>>::Word(types); }
 };

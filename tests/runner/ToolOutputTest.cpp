@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "fixtures/EngineFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/binding/RecordBuilder.h"
 #include "platform/binding/TypeBuilder.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/RegisterEngineTypes.h"
 #include "platform/storage/ObjectWriter.h"
 #include "progress/LevelSystem.h"
 #include "progress/SaveSystem.h"
@@ -89,11 +97,119 @@ TEST_F(TypeListTest, ListsEachTypeWithItsFieldsEntryPointsAndNeedsInOrder) {
     std::ostringstream out;
     PrintTypeList(registry, out);
     const std::string text = out.str();
-    EXPECT_NE(text.find("\n## Lamp\n\n- fields: `brightness`, `colour`\n- entry points: `Switch` (a bool), `Flash`\n"
+    EXPECT_NE(text.find("\n## Lamp\n\n- fields:\n  - `brightness` (float, default 1)\n  - `colour` (int, default 0)\n"
+                        "- entry points: `Switch` (a bool), `Flash`\n"
                         "- needs: a Rigidbody on its object\n\n## Plain\n\n- no fields or entry points\n"),
               std::string::npos)
         << text;
     EXPECT_LT(text.find("## Rigidbody"), text.find("## Lamp"));
+}
+
+enum class Shade : std::int32_t { Dim, Bright };
+constexpr std::array<const char*, 2> EnumNames(Shade) { return {"Dim", "Bright"}; }
+enum class Unnamed : std::uint8_t { A };
+
+struct Bulb {
+    std::string label = "a \"b\"";
+    float watts = 0.1f;
+    static void Describe(engine::RecordBuilder<Bulb>& r) {
+        r.Field("label", &Bulb::label);
+        r.Field("watts", &Bulb::watts);
+    }
+};
+
+// One of each kind of field, with defaults a scene would not guess.
+struct Fitting : engine::Behaviour {
+    float speed = -2.5f;
+    double exact = 0.25;
+    int count = 7;
+    bool on = true;
+    std::string name = "hall";
+    engine::Vec2 size{1, 0.5f};
+    engine::Vec3 offset{0, 0, -3};
+    Shade shade = Shade::Bright;
+    Unnamed raw = Unnamed::A;
+    engine::LayerMask mask = engine::LayerMask::Of(8);
+    engine::Ref<engine::GameObject> target;
+    engine::Ref<Lamp> lamp;
+    std::vector<engine::Ref<Lamp>> lamps;
+    engine::AudioClipRef clip;
+    engine::TemplateRef spawn;
+    std::optional<int> limit;
+    std::vector<int> steps{1, 2};
+    Bulb bulb;
+    std::vector<Bulb> spares;
+    static void Describe(engine::TypeBuilder<Fitting>& t) {
+        t.Field("speed", &Fitting::speed);
+        t.Field("exact", &Fitting::exact);
+        t.Field("count", &Fitting::count);
+        t.Field("on", &Fitting::on);
+        t.Field("name", &Fitting::name);
+        t.Field("size", &Fitting::size);
+        t.Field("offset", &Fitting::offset);
+        t.Field("shade", &Fitting::shade);
+        t.Field("raw", &Fitting::raw);
+        t.Field("mask", &Fitting::mask);
+        t.Field("target", &Fitting::target);
+        t.Field("lamp", &Fitting::lamp);
+        t.Field("lamps", &Fitting::lamps);
+        t.Field("clip", &Fitting::clip);
+        t.Field("spawn", &Fitting::spawn);
+        t.Field("limit", &Fitting::limit);
+        t.Field("steps", &Fitting::steps);
+        t.Field("bulb", &Fitting::bulb);
+        t.Field("spares", &Fitting::spares);
+    }
+};
+
+TEST_F(TypeListTest, GivesEachFieldItsTypeAndItsDefaultAsASceneWritesIt) {
+    auto& registry = engine().System<engine::TypeRegistry>();
+    engine::RegisterEngineTypes(registry);
+    registry.Register<Lamp>("Light");  // references name the registered type, not the C++ one
+    registry.Register<Fitting>("Fitting");
+    std::ostringstream out;
+    PrintTypeList(registry, out);
+    const std::string text = out.str();
+
+    struct Case {
+        const char* field;
+        const char* type;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"speed", "float", "-2.5"},
+        {"exact", "double", "0.25"},
+        {"count", "int", "7"},
+        {"on", "bool", "true"},
+        {"name", "string", "\"hall\""},
+        {"size", "Vec2", "[1, 0.5]"},
+        {"offset", "Vec3", "[0, 0, -3]"},
+        {"shade", "Shade {0 Dim, 1 Bright}", "1"},
+        {"raw", "Unnamed (a whole number)", "0"},
+        {"mask", "LayerMask", "256"},
+        {"target", "ref GameObject", "null"},
+        {"lamp", "ref Light", "null"},
+        {"lamps", "list of ref Light", "[]"},
+        {"clip", "clip asset", "null"},
+        {"spawn", "template", "null"},
+        {"limit", "int or null", "null"},
+        {"steps", "list of int", "[1, 2]"},
+        {"bulb", "Bulb {label: string, watts: float}", "{\"label\": \"a \\\"b\\\"\", \"watts\": 0.1}"},
+        {"spares", "list of Bulb {label: string, watts: float}", "[]"},
+    };
+    std::string expected = "\n## Fitting\n\n- fields:\n";
+    for (const Case& c : cases)
+        expected += std::string("  - `") + c.field + "` (" + c.type + ", default " + c.value + ")\n";
+    EXPECT_TRUE(text.ends_with(expected)) << text;
+
+    // Engine components set through setters show the getter's value; body types go by name.
+    EXPECT_NE(text.find("\n## Rigidbody\n\n- fields:\n"
+                        "  - `bodyType` (Rigidbody::BodyType {\"Dynamic\", \"Kinematic\", \"Static\"}, default \"Dynamic\")\n"
+                        "  - `velocity` (Vec2, default [0, 0])\n"
+                        "  - `gravityScale` (float, default 1)\n"
+                        "  - `mass` (float, default 1)\n"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

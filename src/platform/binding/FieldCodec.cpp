@@ -1,7 +1,9 @@
 #include "platform/binding/FieldCodec.h"
 
+#include <charconv>
 #include <initializer_list>
 #include <string_view>
+#include <system_error>
 
 #include "platform/binding/TypeRegistry.h"
 
@@ -63,9 +65,36 @@ float ReadFloat(const json& v, FieldContext& ctx) {
     return static_cast<float>(d);
 }
 
+json WriteFloat(float f) {
+    // Whole values within the exact range of a float's integers print without a fraction.
+    if (std::trunc(f) == f && std::fabs(f) <= 16777216.0f) return static_cast<std::int64_t>(f);
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, f);
+    if (ec != std::errc()) return f;
+    return std::stod(std::string(text, end));
+}
+
 std::string ComponentTypeName(const FieldContext& ctx, int typeIndex) {
     const TypeInfo* info = ctx.Types().OfType(typeIndex);
     return info ? info->name : "component of the type this field takes";
+}
+
+std::string ComponentWord(const TypeRegistry& types, int typeIndex, const std::type_info& type) {
+    const TypeInfo* info = types.OfType(typeIndex);
+    return info ? info->name : ShortTypeName(type);
+}
+
+std::string AssetWord(const TypeRegistry& types, int assetType) {
+    const AssetKinds::Kind* kind = types.AssetKinds().ByType(assetType);
+    return kind ? kind->word + " asset" : "asset";
+}
+
+std::string EnumWord(const std::type_info& type, const char* const* names, std::size_t count) {
+    std::string word = QualifiedTypeName(type);
+    if (count == 0) return word + " (a whole number)";
+    word += " {";
+    for (std::size_t i = 0; i < count; ++i) word += (i ? ", " : "") + std::to_string(i) + " " + names[i];
+    return word + "}";
 }
 
 }  // namespace detail
@@ -103,6 +132,27 @@ void FieldCodec<Argument>::Read(const json& v, FieldContext& ctx, Argument& out)
     } else {
         ctx.Fail("expected null, true, false, a number or a string");
     }
+}
+
+void FieldCodec<Argument>::Write(const Argument& value, json& out) {
+    std::visit(
+        [&out](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                out = nullptr;
+            else if constexpr (std::is_same_v<V, float>)
+                out = detail::WriteFloat(v);
+            else
+                out = v;
+        },
+        value);
+}
+
+void FieldCodec<Callback>::Write(const Callback& value, json& out) {
+    out = {{"target", nullptr}, {"entry", value.entry}};
+    if (!value.component.empty()) out["component"] = value.component;
+    if (!std::holds_alternative<std::monostate>(value.argument))
+        FieldCodec<Argument>::Write(value.argument, out["argument"]);
 }
 
 void FieldCodec<Callback>::Read(const json& v, FieldContext& ctx, Callback& out) {

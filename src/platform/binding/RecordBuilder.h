@@ -12,12 +12,14 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/binding/FieldCodec.h"
 #include "platform/binding/FieldContext.h"
+#include "platform/binding/TypeInfo.h"
 
 namespace engine {
 
@@ -27,13 +29,20 @@ public:
     struct FieldEntry {
         std::string name;
         std::function<void(T&, const nlohmann::json&, FieldContext&)> read;
+        std::function<std::string(const TypeRegistry&)> type;
+        std::function<void(const T&, nlohmann::json&)> write;
     };
 
     template <class M, class C>
         requires std::is_base_of_v<C, T>
     RecordBuilder& Field(std::string name, M C::*member) {
-        fields_.push_back({std::move(name), [member](T& record, const nlohmann::json& v, FieldContext& ctx) {
+        fields_.push_back({std::move(name),
+                           [member](T& record, const nlohmann::json& v, FieldContext& ctx) {
                                FieldCodec<M>::Read(v, ctx, record.*member);
+                           },
+                           &FieldCodec<M>::Word,
+                           [member](const T& record, nlohmann::json& out) {
+                               FieldCodec<M>::Write(record.*member, out);
                            }});
         return *this;
     }
@@ -83,6 +92,20 @@ struct FieldCodec<T, std::enable_if_t<detail::Record<T>>> {
             FieldContext::Scope step(ctx, "." + f.name);
             f.read(out, *it, ctx);
         }
+    }
+    static void Write(const T& value, nlohmann::json& out) {
+        out = nlohmann::json::object();
+        for (const auto& f : detail::RecordFields<T>()) f.write(value, out[f.name]);
+    }
+    // "Sound {name: string, volume: float}"
+    static std::string Word(const TypeRegistry& types) {
+        std::string word = ShortTypeName(typeid(T)) + " {";
+        bool first = true;
+        for (const auto& f : detail::RecordFields<T>()) {
+            word += (first ? "" : ", ") + f.name + ": " + f.type(types);
+            first = false;
+        }
+        return word + "}";
     }
 };
 

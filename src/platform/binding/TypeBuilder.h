@@ -3,6 +3,7 @@
 //
 //   void Player::Describe(TypeBuilder<Player>& t) {
 //       t.Field("moveSpeed", &Player::moveSpeed);
+//       t.Property("mass", &Rigidbody::Mass, &Rigidbody::SetMass);   // getter, setter
 //       t.Entry("Jump", &Player::Jump);
 //       t.Needs<Rigidbody>();                          // looked up and used without a test
 //       t.NeedsSet("target", &Bat::target);            // a reference the scene must set
@@ -11,6 +12,7 @@
 // Members and methods may come from a base class of T; an entry point's result
 // is dropped. Declare a need only where its absence would break the behaviour;
 // a part that the behaviour tests before use is no need.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -33,21 +35,32 @@ public:
     template <class M, class C>
         requires std::is_base_of_v<C, T>
     TypeBuilder& Field(std::string name, M C::*member) {
-        info_.fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+        info_.fields.push_back({std::move(name),
+                                [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
                                     FieldCodec<M>::Read(v, ctx, static_cast<T&>(c).*member);
+                                },
+                                &FieldCodec<M>::Word,
+                                [member](const Component& c, nlohmann::json& out) {
+                                    FieldCodec<M>::Write(static_cast<const T&>(c).*member, out);
                                 }});
         return *this;
     }
 
-    // A value a scene sets through a setter (engine components keep their state private).
-    template <class C, class R, class V>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Property(std::string name, R (C::*setter)(V)) {
+    // A value a scene sets through a setter (engine components keep their state
+    // private); the getter gives its default.
+    template <class G, class C, class R, class V>
+        requires std::is_base_of_v<C, T> && std::is_invocable_v<const G&, const T&>
+    TypeBuilder& Property(std::string name, G getter, R (C::*setter)(V)) {
         using Value = std::remove_cvref_t<V>;
-        info_.fields.push_back({std::move(name), [setter](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+        info_.fields.push_back({std::move(name),
+                                [setter](Component& c, const nlohmann::json& v, FieldContext& ctx) {
                                     Value value{};
                                     FieldCodec<Value>::Read(v, ctx, value);
                                     (static_cast<T&>(c).*setter)(std::move(value));
+                                },
+                                &FieldCodec<Value>::Word,
+                                [getter](const Component& c, nlohmann::json& out) {
+                                    FieldCodec<Value>::Write(std::invoke(getter, static_cast<const T&>(c)), out);
                                 }});
         return *this;
     }

@@ -2,6 +2,7 @@
 // What the engine knows of one component type by name: how to add it to an
 // object, its fields as a scene sets them, and its entry points.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -17,10 +18,15 @@ namespace engine {
 
 class Component;
 class GameObject;
+class TypeRegistry;
 
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, FieldContext&)> read;
+    // What a scene writes there, named with the registered types: "float", "list of ref Door".
+    std::function<std::string(const TypeRegistry&)> type;
+    // The field's value as a scene writes it (read from a default instance: its default).
+    std::function<void(const Component&, nlohmann::json&)> write;
 };
 
 struct EntryInfo {
@@ -48,6 +54,8 @@ struct NeedInfo {
 
 // "Collider" for engine::Collider.
 std::string ShortTypeName(const std::type_info& type);
+// "Box::Direction", "Rigidbody::BodyType": the C++ name without the engine's or a file's namespace.
+std::string QualifiedTypeName(const std::type_info& type);
 
 // "nothing", "a bool", "an int", "a float", "a string", "an input action".
 const char* KindName(EntryInfo::Takes takes);
@@ -57,6 +65,8 @@ struct TypeInfo {
     std::string name;
     int typeIndex = -1;
     std::function<Component&(GameObject&)> add;
+    // A default instance on no object, whose fields hold their defaults.
+    std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;  // in declaration order
     std::vector<EntryInfo> entries;
     std::vector<NeedInfo> needs;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/scene/RegisterEngineTypes.h"
@@ -30,11 +31,18 @@ const char* KindName(const Argument& arg) {
     return kNames[arg.index()];
 }
 
-std::string ShortTypeName(const std::type_info& type) {
+std::string QualifiedTypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                      std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    for (std::string_view prefix : {"engine::", "(anonymous namespace)::"})
+        if (name.starts_with(prefix)) name.erase(0, prefix.size());
+    return name;
+}
+
+std::string ShortTypeName(const std::type_info& type) {
+    std::string name = QualifiedTypeName(type);
     if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
     return name;
 }

@@ -81,6 +81,7 @@ TypeInfo& TypeRegistry::Register(std::string name) {
     info->name = std::move(name);
     info->typeIndex = TypeIdOf<T>();
     info->add = [](GameObject& go) -> Component& { return go.AddComponent<T>(); };
+    info->make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     if constexpr (detail::Describable<T>) {
         TypeBuilder<T> builder(*info);
         T::Describe(builder);

@@ -16,6 +16,10 @@ struct FieldCodec<Color> {
         }
         out = {parts[0], parts[1], parts[2], parts[3]};
     }
+    static void Write(const Color& c, nlohmann::json& out) {
+        out = {detail::WriteFloat(c.r), detail::WriteFloat(c.g), detail::WriteFloat(c.b), detail::WriteFloat(c.a)};
+    }
+    static std::string Word(const TypeRegistry&) { return "Color"; }
 };
 
 }  // namespace engine

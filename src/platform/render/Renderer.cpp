@@ -29,8 +29,14 @@ void Renderer::SetSharedMaterialName(const std::string& name) {
     ownsMaterial_ = false;
 }
 
+namespace {
+constexpr const char* kDefaultMaterial = "Default";
+}
+
+std::string Renderer::SharedMaterialName() const { return material_ ? material_->name : kDefaultMaterial; }
+
 const std::shared_ptr<Material>& Renderer::Shared() const {
-    if (!material_) material_ = engine().System<MaterialLibrary>().Get("Default");
+    if (!material_) material_ = engine().System<MaterialLibrary>().Get(kDefaultMaterial);
     return material_;
 }
 

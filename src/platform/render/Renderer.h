@@ -19,6 +19,8 @@ public:
     // The authored material, shared with every renderer of the same material name.
     const Material& SharedMaterial() const { return *Shared(); }
     void SetSharedMaterialName(const std::string& name);
+    // "Default" until a material is set.
+    std::string SharedMaterialName() const;
     // This renderer's own copy, made from the shared one on first use.
     Material& GetMaterial();
     bool HasOwnMaterial() const { return ownsMaterial_; }

@@ -1,6 +1,8 @@
 #include "platform/scene/RegisterEngineTypes.h"
 
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -32,20 +34,24 @@ namespace engine {
 namespace {
 
 // Body types by name: a number would say nothing to whoever edits the scene.
+constexpr const char* kBodyTypeNames[] = {"Dynamic", "Kinematic", "Static"};
+
 void ReadBodyType(Component& c, const nlohmann::json& v, FieldContext& ctx) {
     std::string name;
     FieldCodec<std::string>::Read(v, ctx, name);
-    Rigidbody::BodyType type = Rigidbody::BodyType::Dynamic;
-    if (name == "Dynamic")
-        type = Rigidbody::BodyType::Dynamic;
-    else if (name == "Kinematic")
-        type = Rigidbody::BodyType::Kinematic;
-    else if (name == "Static")
-        type = Rigidbody::BodyType::Static;
-    else
-        ctx.Fail("expected \"Dynamic\", \"Kinematic\" or \"Static\"");
-    static_cast<Rigidbody&>(c).SetBodyType(type);
+    for (std::size_t i = 0; i < std::size(kBodyTypeNames); ++i) {
+        if (name != kBodyTypeNames[i]) continue;
+        static_cast<Rigidbody&>(c).SetBodyType(static_cast<Rigidbody::BodyType>(i));
+        return;
+    }
+    ctx.Fail("expected \"Dynamic\", \"Kinematic\" or \"Static\"");
 }
+
+void WriteBodyType(const Component& c, nlohmann::json& out) {
+    out = kBodyTypeNames[static_cast<std::size_t>(static_cast<const Rigidbody&>(c).GetBodyType())];
+}
+
+std::string BodyTypeWord(const TypeRegistry&) { return "Rigidbody::BodyType {\"Dynamic\", \"Kinematic\", \"Static\"}"; }
 
 AudioClip ReadClip(const AssetEntry& entry) {
     entry.AllowOnly({"length"});
@@ -90,29 +96,29 @@ void RegisterEngineAssetKinds(AssetKinds& kinds) {
 void RegisterEngineTypes(TypeRegistry& registry) {
     {
         TypeInfo& info = registry.Register<Rigidbody>("Rigidbody");
-        info.fields.push_back({"bodyType", &ReadBodyType});
+        info.fields.push_back({"bodyType", &ReadBodyType, &BodyTypeWord, &WriteBodyType});
         TypeBuilder<Rigidbody>(info)
-            .Property("velocity", &Rigidbody::SetVelocity)
-            .Property("gravityScale", &Rigidbody::SetGravityScale)
-            .Property("mass", &Rigidbody::SetMass);
+            .Property("velocity", &Rigidbody::Velocity, &Rigidbody::SetVelocity)
+            .Property("gravityScale", &Rigidbody::GravityScale, &Rigidbody::SetGravityScale)
+            .Property("mass", &Rigidbody::Mass, &Rigidbody::SetMass);
     }
     TypeBuilder<BoxCollider>(registry.Register<BoxCollider>("BoxCollider"))
-        .Property("isTrigger", &BoxCollider::SetTrigger)
-        .Property("offset", &BoxCollider::SetOffset)
-        .Property("size", &BoxCollider::SetSize)
-        .Property("sharedMaterial", &BoxCollider::SetSharedMaterial);
+        .Property("isTrigger", &BoxCollider::IsTrigger, &BoxCollider::SetTrigger)
+        .Property("offset", &BoxCollider::Offset, &BoxCollider::SetOffset)
+        .Property("size", &BoxCollider::Size, &BoxCollider::SetSize)
+        .Property("sharedMaterial", &BoxCollider::SharedMaterial, &BoxCollider::SetSharedMaterial);
     TypeBuilder<Animator>(registry.Register<Animator>("Animator"))
-        .Property("controller", &Animator::SetController)
+        .Property("controller", &Animator::Controller, &Animator::SetController)
         .Field("unscaledTime", &Animator::unscaledTime);
     TypeBuilder<AudioSource>(registry.Register<AudioSource>("AudioSource"))
         .Field("clip", &AudioSource::clip)
-        .Property("volume", &AudioSource::SetVolume)
+        .Property("volume", &AudioSource::Volume, &AudioSource::SetVolume)
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake);
     // Panels are shown and hidden by buttons bound in the scenes.
     TypeBuilder<Canvas>(registry.Register<Canvas>("Canvas"))
-        .Property("rect", &Canvas::SetRectSize)
+        .Property("rect", &Canvas::RectSize, &Canvas::SetRectSize)
         .Entry("SetShown", &Canvas::SetShown);
     TypeBuilder<Image>(registry.Register<Image>("Image"))
         .Field("sprite", &Image::sprite)
@@ -125,7 +131,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Field("onRelease", &Button::onRelease);
     TypeBuilder<Toggle>(registry.Register<Toggle>("Toggle"))
         .Field("interactable", &Toggle::interactable)
-        .Property("isOn", &Toggle::SetIsOnWithoutNotify)
+        .Property("isOn", &Toggle::IsOn, &Toggle::SetIsOnWithoutNotify)
         .Field("onValueChanged", &Toggle::onValueChanged)
         .Entry("SetIsOn", &Toggle::SetIsOn)
         .Entry("Click", &Toggle::Click);
@@ -150,13 +156,13 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("size", &SpriteRenderer::size)
         .Field("color", &SpriteRenderer::color)
-        .Property("shown", &SpriteRenderer::SetShown)
-        .Property("material", &SpriteRenderer::SetSharedMaterialName);
+        .Property("shown", &SpriteRenderer::IsShown, &SpriteRenderer::SetShown)
+        .Property("material", &SpriteRenderer::SharedMaterialName, &SpriteRenderer::SetSharedMaterialName);
     TypeBuilder<SpriteMask>(registry.Register<SpriteMask>("SpriteMask")).Field("sprite", &SpriteMask::sprite);
     TypeBuilder<Tilemap>(registry.Register<Tilemap>("Tilemap")).Field("color", &Tilemap::color);
     TypeBuilder<TilemapRenderer>(registry.Register<TilemapRenderer>("TilemapRenderer"))
-        .Property("shown", &TilemapRenderer::SetShown)
-        .Property("material", &TilemapRenderer::SetSharedMaterialName);
+        .Property("shown", &TilemapRenderer::IsShown, &TilemapRenderer::SetShown)
+        .Property("material", &TilemapRenderer::SharedMaterialName, &TilemapRenderer::SetSharedMaterialName);
     registry.Register<Camera>("Camera");
     TypeBuilder<CameraFollow>(registry.Register<CameraFollow>("CameraFollow"))
         .Field("target", &CameraFollow::target)

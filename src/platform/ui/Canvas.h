@@ -18,6 +18,7 @@ public:
     void SetShown(bool shown) { SetEnabled(shown); }
 
     const Rect& GetRect() const { return rect_; }
+    Vec2 RectSize() const { return {rect_.width, rect_.height}; }
     // [width, height]; negative sizes read as 0.
     void SetRectSize(Vec2 size) { rect_ = {size.x < 0 ? 0 : size.x, size.y < 0 ? 0 : size.y}; }
 

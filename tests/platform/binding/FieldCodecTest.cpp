@@ -143,6 +143,12 @@ protected:
         info->read(*holder, json::parse(text), scene);
     }
 
+    std::string Written(const std::string& field) {
+        json out;
+        registry.Find("Holder")->FindField(field)->write(*holder, out);
+        return out.dump();
+    }
+
     // The path and message of the refusal, or ("", "") when the value was taken.
     CodecError Refusal(const std::string& field, const std::string& text) {
         try {
@@ -200,6 +206,51 @@ TEST_F(FieldCodecTest, ReadsEachKindOfValue) {
         const CodecError refusal = Refusal(c.field, c.value);
         EXPECT_EQ(refusal.message, "") << c.field << " = " << c.value;
         EXPECT_TRUE(c.holds(*holder)) << c.field << " = " << c.value;
+    }
+}
+
+struct Rewritten {
+    const char* field;
+    const char* value;
+    const char* written;
+};
+
+// What a field holds is written as the shortest scene value that reads back the same.
+TEST_F(FieldCodecTest, WritesEachKindOfValueAsItReadsBack) {
+    const Rewritten cases[] = {
+        {"b", "true", "true"},
+        {"i", "-2147483648", "-2147483648"},
+        {"small", "255", "255"},
+        {"f", "0.1", "0.1"},
+        {"f", "2.0", "2"},
+        {"f", "-0.25", "-0.25"},
+        {"f", "16777217", "16777216"},
+        {"f", "3e38", "3e+38"},
+        {"f", "1e-7", "1e-07"},
+        {"d", "1e300", "1e+300"},
+        {"mood", "1", "1"},
+        {"s", "\"say \\\"hi\\\"\"", "\"say \\\"hi\\\"\""},
+        {"v2", "[1, -2.5]", "[1,-2.5]"},
+        {"v3", "[1, 2]", "[1,2,0]"},
+        {"mask", "[0, 8, 9, 31]", "2147484417"},
+        {"arg", "null", "null"},
+        {"arg", "3", "3"},
+        {"arg", "3.5", "3.5"},
+        {"arg", "\"x\"", "\"x\""},
+        {"maybe", "null", "null"},
+        {"maybe", "4", "4"},
+        {"steps", R"([{"name": "a", "volume": 0.3}])", R"([{"beats":[],"name":"a","volume":0.3}])"},
+        // A live target has no scene id: references write as unset.
+        {"go", R"({"object": "lamp"})", "null"},
+        {"other", R"({"component": "lampOther"})", "null"},
+        {"clip", "\"Jump\"", "null"},
+    };
+    for (const auto& c : cases) {
+        Read(c.field, c.value);
+        const std::string written = Written(c.field);
+        EXPECT_EQ(written, c.written) << c.field << " = " << c.value;
+        Read(c.field, written);
+        EXPECT_EQ(Written(c.field), written) << c.field << " = " << c.value << " does not read back";
     }
 }
 
