@@ -67,7 +67,7 @@ json ScaledLevel(int segments) {
     json objects = json::array(), furniture = json::array(), floor, player, frog;
     for (const json& o : level["objects"]) {
         const std::string id = o.value("id", "");
-        bool keep = false;
+        bool keep = !o.contains("position");  // services and canvases: once per level
         for (const auto& k : kept) keep = keep || k == id;
         if (id == "floor") floor = o;
         if (id == "player") player = o;
@@ -95,6 +95,8 @@ fs::path WriteSet(int segments) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(ContentScenes() / "assets.json", dir / "assets.json");
+    // A scene set names its start-up scene; the level is loaded directly.
+    fs::copy_file(ContentScenes() / "00-startup.scene.json", dir / "00-startup.scene.json");
     std::ofstream(dir / "level.scene.json") << ScaledLevel(segments).dump();
     return dir;
 }

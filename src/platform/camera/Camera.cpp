@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/shake/CameraShakeSystem.h"
 
 namespace engine {
 namespace {
@@ -33,6 +34,12 @@ Camera* Camera::Main(const Engine& engine) {
 }
 
 Vec3 Camera::Position() const { return gameObject().Position(); }
+
+Vec3 Camera::ViewPosition() const {
+    const Vec3 shake = engine().System<CameraShakeSystem>().CameraOffset();
+    const Vec3 p = Position();
+    return {p.x + shake.x, p.y + shake.y, p.z + shake.z};
+}
 
 void CameraFollow::Awake() { engine().System<CameraSystem>(); }
 

@@ -37,6 +37,7 @@ private:
     bool started_ = false;
     bool wantsUpdate_ = false;
     bool wantsFixedUpdate_ = false;
+    bool wantsContacts_ = false;
     bool leftRunLists_ = false;  // being destroyed
     std::uint64_t runOrder_ = 0;  // creation number: its place in the engine's run lists
 };

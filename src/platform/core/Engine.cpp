@@ -206,7 +206,7 @@ void Engine::EndCreationGroup() {
     }
 }
 
-void Engine::OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate) {
+void Engine::OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate, bool wantsContacts) {
     const auto type = static_cast<std::size_t>(c.typeIndex_);
     if (byType_.size() <= type) byType_.resize(type + 1);
     c.typeSlot_ = byType_[type].size();
@@ -216,6 +216,8 @@ void Engine::OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixed
         b.wantsUpdate_ = wantsUpdate;
         b.wantsFixedUpdate_ = wantsFixedUpdate;
         b.runOrder_ = nextRunOrder_++;
+        b.wantsContacts_ = wantsContacts;
+        if (wantsContacts) ++c.owner_->contactHandlers_;
     }
     if (creationDepth_ > 0)
         pendingAwake_.push_back(c.GetHandle());
@@ -286,6 +288,7 @@ void Engine::DestroyComponentNow(Component& c) {
         auto& b = static_cast<Behaviour&>(c);
         b.leftRunLists_ = true;
         UpdateRunLists(b);
+        if (b.wantsContacts_) --c.owner_->contactHandlers_;
     }
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });

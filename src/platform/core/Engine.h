@@ -151,7 +151,7 @@ private:
     friend class GameObject;
     friend class Component;
 
-    void OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate);
+    void OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate, bool wantsContacts);
     void AwakeComponent(Component& c);
     void OnActivated(GameObject& object);
     void OnDeactivated(GameObject& object);

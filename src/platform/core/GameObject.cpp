@@ -113,14 +113,13 @@ GameObject& GameObject::Root() {
     return *o;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c, int typeIndex, bool isBehaviour, bool wantsUpdate,
-                                 bool wantsFixedUpdate) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c, int typeIndex, bool isBehaviour, Handlers handlers) {
     c->owner_ = this;
     c->typeIndex_ = typeIndex;
     c->isBehaviour_ = isBehaviour;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    engine_->OnComponentAttached(ref, wantsUpdate, wantsFixedUpdate);
+    engine_->OnComponentAttached(ref, handlers.update, handlers.fixedUpdate, handlers.contacts);
 }
 
 }  // namespace engine

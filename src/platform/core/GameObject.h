@@ -68,12 +68,17 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Whether a behaviour here takes contacts: physics tells no one else.
+    bool HasContactHandlers() const { return contactHandlers_ > 0; }
 
 private:
     friend class Engine;
     explicit GameObject(Engine& engine) : engine_(&engine) {}
-    void AttachComponent(std::unique_ptr<Component> c, int typeIndex, bool isBehaviour, bool wantsUpdate,
-                         bool wantsFixedUpdate);
+    // Which handlers a behaviour type overrides.
+    struct Handlers {
+        bool update = false, fixedUpdate = false, contacts = false;
+    };
+    void AttachComponent(std::unique_ptr<Component> c, int typeIndex, bool isBehaviour, Handlers handlers);
     void RefreshActive(bool parentActive);
     void TouchTransform(bool self);
 
@@ -91,6 +96,7 @@ private:
     bool destroyRequested_ = false;
     bool survivesLoads_ = false;
     std::size_t objectSlot_ = 0;
+    int contactHandlers_ = 0;  // behaviours here that override a contact handler
 };
 
 template <class T, class... Args>
@@ -99,13 +105,19 @@ T& GameObject::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     constexpr bool isBehaviour = std::is_base_of_v<Behaviour, T>;
-    bool wantsUpdate = false, wantsFixed = false;
+    Handlers handlers;
     if constexpr (isBehaviour) {
         // Behaviours that do not override a handler never enter its call list.
-        wantsUpdate = !std::is_same_v<decltype(&T::Update), decltype(&Behaviour::Update)>;
-        wantsFixed = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Behaviour::FixedUpdate)>;
+        handlers.update = !std::is_same_v<decltype(&T::Update), decltype(&Behaviour::Update)>;
+        handlers.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Behaviour::FixedUpdate)>;
+        handlers.contacts = !std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Behaviour::OnTriggerEnter)> ||
+                            !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Behaviour::OnTriggerStay)> ||
+                            !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Behaviour::OnTriggerExit)> ||
+                            !std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Behaviour::OnCollisionEnter)> ||
+                            !std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Behaviour::OnCollisionStay)> ||
+                            !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Behaviour::OnCollisionExit)>;
     }
-    AttachComponent(std::move(owned), TypeIdOf<T>(), isBehaviour, wantsUpdate, wantsFixed);
+    AttachComponent(std::move(owned), TypeIdOf<T>(), isBehaviour, handlers);
     return ref;
 }
 

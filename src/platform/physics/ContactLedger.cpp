@@ -182,6 +182,7 @@ void ContactLedger::Drop(int slot) {
 
 template <class MakeCollision>
 void ContactLedger::Notify(GameObject& object, Kind kind, bool trigger, Collider& other, MakeCollision&& collision) {
+    if (!object.HasContactHandlers()) return;
     const char* name = HandlerName(trigger, static_cast<int>(kind));
     // Index loop: a handler may add components to this object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {

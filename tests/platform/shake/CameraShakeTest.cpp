@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixtures/EngineFixture.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/particles/ParticleEffects.h"
@@ -41,6 +42,22 @@ TEST_F(CameraShakeTest, TheCameraOffsetFollowsTheKickAndSettlesBack) {
     EXPECT_LT(shakes.CameraOffset().y, 0.0f);  // the default velocity points down
     Frames(120);
     EXPECT_NEAR(shakes.CameraOffset().y, 0.0f, 1e-4f);
+}
+
+TEST_F(CameraShakeTest, TheMainCameraShowsFromItsShakenPlaceWhileItsPositionStays) {
+    GameObject& cameraObject = Object("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.SetPosition({2, 3, -10});
+    cameraObject.AddComponent<Camera>();
+    Camera* camera = Camera::Main(engine());
+    ASSERT_NE(camera, nullptr);
+    source.GenerateImpulseAt({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(camera->Position().y, 3.0f);
+    EXPECT_EQ(camera->ViewPosition().y, 3.0f + shakes.CameraOffset().y);
+    EXPECT_LT(camera->ViewPosition().y, 3.0f);
+    Frames(120);
+    EXPECT_NEAR(camera->ViewPosition().y, 3.0f, 1e-4f);
 }
 
 TEST_F(CameraShakeTest, EndlessShakingKeepsABoundedRecordAndAListenerHearsEveryOne) {
