@@ -31,7 +31,7 @@ TEST(EnemiesLevelRun, TheScriptPlaysTheLevelToItsExit) {
     options.content = PLATFORMER_CONTENT_DIR "/scenes";
     options.script = PLATFORMER_CONTENT_DIR "/scripts/enemies.txt";
     options.dataDir = (testing_support::ScratchRoot() / "EnemiesLevelRun").string();
-    options.frames = 1000;
+    options.frames = 1035;
     std::filesystem::remove_all(options.dataDir);
     std::ostringstream out;
     Runner runner(options, out);
@@ -41,6 +41,7 @@ TEST(EnemiesLevelRun, TheScriptPlaysTheLevelToItsExit) {
     const std::string log = out.str();
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
     EXPECT_EQ(log.find("no active object"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot be found"), std::string::npos) << "the level's own sound service serves it\n" << log;
     const auto level = log.find("runner: scene 7 loaded");
     ASSERT_NE(level, std::string::npos) << log;
     EXPECT_NE(log.find("runner: scene 5 loaded", level), std::string::npos) << "it left through the exit\n" << log;
@@ -67,7 +68,7 @@ engine::Vec3 BirdAfterTakeOff(std::optional<std::uint32_t> seed) {
     options.content = PLATFORMER_CONTENT_DIR "/scenes";
     options.script = PLATFORMER_CONTENT_DIR "/scripts/enemies.txt";
     options.dataDir = (testing_support::ScratchRoot() / "EnemiesLevelSeed").string();
-    options.frames = 400;  // still in the level
+    options.frames = 435;  // still in the level
     options.seed = seed;
     std::ostringstream out;
     Runner runner(options, out);

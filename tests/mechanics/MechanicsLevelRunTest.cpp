@@ -59,11 +59,12 @@ protected:
 };
 
 TEST_F(MechanicsLevelRun, TheScriptRidesThePlatformAcrossTheGapAndLeavesThroughTheExit) {
-    auto runner = Play(1300);  // the save is read back through its engine
+    auto runner = Play(1335);  // the save is read back through its engine
     EXPECT_EQ(status, 0) << "every expect line held\n" << out.str();
     const std::string log = out.str();
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
     EXPECT_EQ(log.find("no active object"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot be found"), std::string::npos) << "the level's own sound service serves it\n" << log;
     const auto level = log.find("runner: scene 6 loaded");
     ASSERT_NE(level, std::string::npos) << log;
     const std::string reveal = "info: Bounce block revealed";
@@ -83,7 +84,7 @@ TEST_F(MechanicsLevelRun, TheScriptRidesThePlatformAcrossTheGapAndLeavesThroughT
 }
 
 TEST_F(MechanicsLevelRun, OnTheWayTheCrankOpensTheDoorAndThePlateStopsTheSpikes) {
-    auto runner = Play(415);  // waiting at the gap for the platform
+    auto runner = Play(450);  // waiting at the gap for the platform
     ASSERT_EQ(runner->GetEngine().ActiveSceneBuildIndex(), 6) << out.str();
     auto& crank = *Find(*runner, "Crank").GetComponent<DoorButton>();
     EXPECT_TRUE(crank.isPressed) << "a crank stays pressed";
