@@ -75,6 +75,7 @@ TEST(ObjectSerialisation, ByteFormIsLittleEndianWithTypeNameAndTaggedNamedFields
     SerialisedObject o;
     o.typeName = "T";
     o.fields = {{"a", std::int32_t{-2}}, {"b", List{0x01020304}}, {"c", true}, {"d", 1.0f}, {"e", std::string("x")}};
+    // clang-format off: one line a field
     const Bytes expected = {
         'P', 'O', 'B', 'J', 1,           // mark, version
         1, 0, 0, 0, 'T',                 // type name
@@ -85,6 +86,7 @@ TEST(ObjectSerialisation, ByteFormIsLittleEndianWithTypeNameAndTaggedNamedFields
         1, 0, 0, 0, 'd', 2, 0x00, 0x00, 0x80, 0x3f,
         1, 0, 0, 0, 'e', 5, 1, 0, 0, 0, 'x',
     };
+    // clang-format on
     EXPECT_EQ(MustWrite(o), expected);
 }
 
@@ -130,6 +132,7 @@ TEST_P(ObjectReaderRejects, DamagedFormWithAClearErrorAndNoHugeAllocation) {
     EXPECT_NE(error.find(GetParam().expectedInError), std::string::npos) << error;
 }
 
+// clang-format off: one line a case
 INSTANTIATE_TEST_SUITE_P(
     Cases, ObjectReaderRejects,
     ::testing::Values(
@@ -155,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BoolNeitherZeroNorOne", [](Bytes& b) { b[38] = 2; }, "bool byte 2"},
         Damage{"TrailingByte", [](Bytes& b) { b.push_back(0); }, "1 bytes after the object"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ObjectSerialisation, WriterRefusesWhatTheReaderWouldReject) {
     struct Case {
