@@ -75,7 +75,8 @@ TEST(ObjectSerialisation, ByteFormIsLittleEndianWithTypeNameAndTaggedNamedFields
     SerialisedObject o;
     o.typeName = "T";
     o.fields = {{"a", std::int32_t{-2}}, {"b", List{0x01020304}}, {"c", true}, {"d", 1.0f}, {"e", std::string("x")}};
-    // clang-format off: one line a field
+    // One line a field.
+    // clang-format off
     const Bytes expected = {
         'P', 'O', 'B', 'J', 1,           // mark, version
         1, 0, 0, 0, 'T',                 // type name
@@ -132,7 +133,8 @@ TEST_P(ObjectReaderRejects, DamagedFormWithAClearErrorAndNoHugeAllocation) {
     EXPECT_NE(error.find(GetParam().expectedInError), std::string::npos) << error;
 }
 
-// clang-format off: one line a case
+// One line a case.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ObjectReaderRejects,
     ::testing::Values(
