@@ -8,7 +8,7 @@
 #include "bosses/BossTrigger.h"
 #include "bosses/BossTriggerSecondWorld.h"
 #include "bosses/BossTriggerWorldThree.h"
-#include "fixtures/EngineFixture.h"
+#include "fixtures/BundledScript.h"
 #include "progress/LevelSystem.h"
 #include "progress/SaveSystem.h"
 #include "runner/Runner.h"
@@ -23,11 +23,8 @@ struct ScriptCase {
     std::vector<const char*> lines;  // in this order in the log
 };
 
-void ResetProgress() {
-    LevelSystem::levels.clear();
-    LevelSystem::gems.clear();
-    LevelSystem::deaths = 0;
-}
+using testing_support::PlayBundledScript;
+using testing_support::ResetProgress;
 
 std::size_t Count(const std::string& log, const std::string& text) {
     std::size_t n = 0;
@@ -39,19 +36,9 @@ class BossScripts : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(BossScripts, PlayFromEntryThroughOneDeathToTheWinAndLeaveThroughThePortal) {
     const ScriptCase& c = GetParam();
-    ResetProgress();
-    RunnerOptions options;
-    options.content = PLATFORMER_CONTENT_DIR "/scenes";
-    options.script = std::string(PLATFORMER_CONTENT_DIR "/scripts/") + c.script;
-    options.dataDir = (testing_support::ScratchRoot() / c.script).string();
-    options.frames = c.frames;
-    std::filesystem::remove_all(options.dataDir);
-    std::ostringstream out;
-    Runner runner(options, out);
-    std::string error;
-    ASSERT_TRUE(runner.Prepare(error)) << error;
-    EXPECT_EQ(runner.Run(), 0);
-    const std::string log = out.str();
+    auto run = PlayBundledScript(c.script, c.frames);
+    EXPECT_EQ(run->status, 0);
+    const std::string log = run->Log();
 
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
     EXPECT_EQ(log.find("warning: No entry point"), std::string::npos) << log;
@@ -71,7 +58,7 @@ TEST_P(BossScripts, PlayFromEntryThroughOneDeathToTheWinAndLeaveThroughThePortal
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->levelData, std::vector<int>{c.level});
     EXPECT_EQ(saved->deathData, 1);
-    engine::Engine& e = runner.GetEngine();
+    engine::Engine& e = run->Engine();
     EXPECT_EQ(e.CountObjectsOfType<BossTrigger>(), 0);
     EXPECT_EQ(e.CountObjectsOfType<BossTriggerSecondWorld>(), 0);
     EXPECT_EQ(e.CountObjectsOfType<BossTriggerWorldThree>(), 0);
@@ -108,19 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 TEST(CutSceneScript, TheStoryPlaysOnEntryIsSkippedAndTheLevelIsLeft) {
-    ResetProgress();
-    RunnerOptions options;
-    options.content = PLATFORMER_CONTENT_DIR "/scenes";
-    options.script = PLATFORMER_CONTENT_DIR "/scripts/cutscene.txt";
-    options.dataDir = (testing_support::ScratchRoot() / "cutscene").string();
-    options.frames = 900;
-    std::filesystem::remove_all(options.dataDir);
-    std::ostringstream out;
-    Runner runner(options, out);
-    std::string error;
-    ASSERT_TRUE(runner.Prepare(error)) << error;
-    EXPECT_EQ(runner.Run(), 0);
-    const std::string log = out.str();
+    auto run = PlayBundledScript("cutscene.txt", 900);
+    EXPECT_EQ(run->status, 0);
+    const std::string log = run->Log();
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
     EXPECT_EQ(log.find("warning: No entry point"), std::string::npos) << log;
     const std::size_t started = log.find("[263] timeline: started LevelStory on 'CutScene'");
@@ -128,7 +105,7 @@ TEST(CutSceneScript, TheStoryPlaysOnEntryIsSkippedAndTheLevelIsLeft) {
     ASSERT_NE(started, std::string::npos) << log;
     ASSERT_NE(skipped, std::string::npos) << log;
     EXPECT_NE(log.find("scene 5 loaded", skipped), std::string::npos);
-    EXPECT_EQ(runner.GetEngine().FindObjectByName("CutScene"), nullptr);
+    EXPECT_EQ(run->Engine().FindObjectByName("CutScene"), nullptr);
     ResetProgress();
     auto saved = SaveSystem::LoadGame();
     ASSERT_TRUE(saved);

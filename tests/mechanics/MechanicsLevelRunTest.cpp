@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/EngineFixture.h"
+#include "fixtures/BundledScript.h"
 #include "mechanics/Door.h"
 #include "mechanics/DoorButton.h"
 #include "platform/animation/Animator.h"
@@ -16,37 +16,18 @@
 
 namespace {
 
-void ResetProgress() {
-    LevelSystem::levels.clear();
-    LevelSystem::gems.clear();
-    LevelSystem::deaths = 0;
-    LevelSystem::setLanguageID = -1;
-}
+using testing_support::ResetProgress;
 
 // The bundled script, played as the runner's command line plays it, up to a frame.
 class MechanicsLevelRun : public ::testing::Test {
 protected:
-    void SetUp() override { ResetProgress(); }
-    void TearDown() override {
-        ResetProgress();
-        std::error_code ec;
-        std::filesystem::remove_all(DataDir(), ec);
-        std::filesystem::remove(testing_support::ScratchRoot(), ec);
-    }
-    static std::string DataDir() { return (testing_support::ScratchRoot() / "MechanicsLevelRun").string(); }
+    void TearDown() override { ResetProgress(); }
 
-    std::unique_ptr<Runner> Play(long frames) {
-        RunnerOptions options;
-        options.content = PLATFORMER_CONTENT_DIR "/scenes";
-        options.script = PLATFORMER_CONTENT_DIR "/scripts/mechanics.txt";
-        options.dataDir = DataDir();
-        options.frames = frames;
-        std::filesystem::remove_all(options.dataDir);
-        auto runner = std::make_unique<Runner>(options, out);
-        std::string error;
-        EXPECT_TRUE(runner->Prepare(error)) << error;
-        status = runner->Run();
-        return runner;
+    Runner* Play(long frames) {
+        run_ = testing_support::PlayBundledScript("mechanics.txt", frames);
+        status = run_->status;
+        out << run_->Log();
+        return run_->runner.get();
     }
     static engine::GameObject& Find(Runner& r, const char* name) {
         engine::GameObject* o = r.GetEngine().FindObjectByName(name);
@@ -56,10 +37,13 @@ protected:
 
     std::ostringstream out;
     int status = -1;
+
+private:
+    std::unique_ptr<testing_support::ScriptRun> run_;
 };
 
 TEST_F(MechanicsLevelRun, TheScriptRidesThePlatformAcrossTheGapAndLeavesThroughTheExit) {
-    auto runner = Play(1335);  // the save is read back through its engine
+    Play(1335);  // the save is read back through its engine
     EXPECT_EQ(status, 0) << "every expect line held\n" << out.str();
     const std::string log = out.str();
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;

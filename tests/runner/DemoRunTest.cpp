@@ -3,38 +3,19 @@
 #include <filesystem>
 #include <sstream>
 
-#include "fixtures/EngineFixture.h"
+#include "fixtures/BundledScript.h"
 #include "progress/LevelSystem.h"
 #include "progress/SaveSystem.h"
 #include "runner/Runner.h"
 
 namespace {
 
-std::filesystem::path FreshFolder(const char* name) {
-    auto dir = testing_support::ScratchRoot() / name;
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
-void ResetProgress() {
-    LevelSystem::levels.clear();
-    LevelSystem::gems.clear();
-    LevelSystem::deaths = 0;
-    LevelSystem::setLanguageID = -1;
-}
+using testing_support::ResetProgress;
 
 TEST(DemoRun, PlaysFromStartUpThroughTheLevelAndQuitsLeavingTheSave) {
-    ResetProgress();
-    RunnerOptions options;
-    options.content = PLATFORMER_CONTENT_DIR "/scenes";
-    options.script = PLATFORMER_CONTENT_DIR "/scripts/demo.txt";
-    options.dataDir = FreshFolder("DemoRun").string();
-    std::ostringstream out;
-    Runner runner(options, out);
-    std::string error;
-    ASSERT_TRUE(runner.Prepare(error)) << error;
-    EXPECT_EQ(runner.Run(), 0);
-    const std::string log = out.str();
+    auto run = testing_support::PlayBundledScript("demo.txt", RunnerOptions{}.frames);
+    EXPECT_EQ(run->status, 0);
+    const std::string log = run->Log();
 
     EXPECT_NE(log.find("runner: the game quit after"), std::string::npos) << log;
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
@@ -67,10 +48,7 @@ TEST(DemoRun, PlaysFromStartUpThroughTheLevelAndQuitsLeavingTheSave) {
     EXPECT_EQ(saved->levelData, std::vector<int>{4});
     EXPECT_EQ(saved->gemData, std::vector<int>{4});
     EXPECT_EQ(saved->deathData, 1);
-
-    std::error_code ec;
-    std::filesystem::remove_all(options.dataDir, ec);
-    std::filesystem::remove(testing_support::ScratchRoot(), ec);
+    ResetProgress();
 }
 
 }  // namespace
