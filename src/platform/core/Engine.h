@@ -197,7 +197,8 @@ private:
     int creationDepth_ = 0;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::map<std::type_index, EngineSystem*> systemsByType_;
+    // By TypeIdOf the system's class: a frame asks for systems often.
+    std::vector<EngineSystem*> systemsByType_;
 
     std::map<int, SceneFactory> scenes_;
     std::optional<int> pendingLoad_;
@@ -246,11 +247,12 @@ int Engine::CountObjectsOfType() const {
 
 template <class S>
 S& Engine::System() {
-    auto it = systemsByType_.find(typeid(S));
-    if (it != systemsByType_.end()) return static_cast<S&>(*it->second);
+    const auto id = static_cast<std::size_t>(TypeIdOf<S>());
+    if (id < systemsByType_.size() && systemsByType_[id]) return static_cast<S&>(*systemsByType_[id]);
     auto owned = std::make_unique<S>(*this);
     S& ref = *owned;
-    systemsByType_.emplace(typeid(S), &ref);
+    if (systemsByType_.size() <= id) systemsByType_.resize(id + 1, nullptr);
+    systemsByType_[id] = &ref;
     auto pos = systems_.begin();
     while (pos != systems_.end() && (*pos)->Order() <= ref.Order()) ++pos;
     systems_.insert(pos, std::move(owned));
