@@ -42,8 +42,7 @@ SaveFileCodec::Outcome CheckDecoder(std::span<const std::uint8_t> bytes) {
             if (result.record) Fail("another type but gave a record");
             if (result.typeName == SaveFileCodec::TYPE_NAME) Fail("its own type taken as another");
             return result.outcome;
-        case SaveFileCodec::Outcome::Record:
-            break;
+        case SaveFileCodec::Outcome::Record: break;
     }
     if (!result.record) Fail("accepted without a record");
     std::string error;
@@ -56,7 +55,8 @@ SaveFileCodec::Outcome CheckDecoder(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> FileBytes(const fs::path& path) {
     std::string error;
-    return engine::FileSystem::ReadAll(path.string(), std::size_t{8} << 20, error).value_or(std::vector<std::uint8_t>{});
+    return engine::FileSystem::ReadAll(path.string(), std::size_t{8} << 20, error)
+        .value_or(std::vector<std::uint8_t>{});
 }
 
 // A progress store no save file can hold by chance.
@@ -99,8 +99,9 @@ void CheckLoadPath(std::span<const std::uint8_t> bytes, SaveFileCodec::Outcome o
             Fail("a record was not adopted");
         if (FileBytes(save) != std::vector<std::uint8_t>(bytes.begin(), bytes.end())) Fail("a good save was changed");
     } else {
-        if (LevelSystem::levels != std::vector<std::int32_t>{-77} || LevelSystem::gems != std::vector<std::int32_t>{-78} ||
-            LevelSystem::deaths != -79 || LevelSystem::setLanguageID != -80)
+        if (LevelSystem::levels != std::vector<std::int32_t>{-77} ||
+            LevelSystem::gems != std::vector<std::int32_t>{-78} || LevelSystem::deaths != -79 ||
+            LevelSystem::setLanguageID != -80)
             Fail("a file that is no record changed the progress store");
         if (fs::exists(save)) Fail("a file that is no record was left in place");
         if (FileBytes(folder / "save.qvwm.damaged") != std::vector<std::uint8_t>(bytes.begin(), bytes.end()))

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
 
     // An object of another type, so the fuzzer starts from that branch as well.
     std::string error;
-    engine::SerialisedObject other{"SettingsData", {{"isMusicOn", true}, {"musicVolume", 0.5f}, {"name", std::string("x")}}};
+    engine::SerialisedObject other{"SettingsData",
+                                   {{"isMusicOn", true}, {"musicVolume", 0.5f}, {"name", std::string("x")}}};
     if (auto bytes = engine::ObjectWriter::Write(other, error)) {
         std::ofstream out(corpus / "seed-other-type.bin", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));

@@ -37,8 +37,8 @@ struct Setting {
         std::stringstream text;
         text << in.rdbuf();
         const auto doc = engine::SceneReader::Parse(text.str(), "assets.json");
-        assets = std::make_shared<const engine::SceneAssets>(engine::SceneAssets::Read(
-            doc, "assets.json", engine.System<engine::TypeRegistry>().AssetKinds()));
+        assets = std::make_shared<const engine::SceneAssets>(
+            engine::SceneAssets::Read(doc, "assets.json", engine.System<engine::TypeRegistry>().AssetKinds()));
     }
 };
 

@@ -93,7 +93,8 @@ void BM_ArenaFrameVsBareBox2D(benchmark::State& state) {
     if (!arena.ok) return state.SkipWithError(arena.error.c_str());
     BareArena bare(arena.engine);
     state.counters["shots_in_flight"] = arena.Count();
-    bench::SideBySide(state, 10, [&] { arena.engine.Step(kFrame); }, [&] { bare.Step(); });
+    bench::SideBySide(
+        state, 10, [&] { arena.engine.Step(kFrame); }, [&] { bare.Step(); });
     state.counters["bodies"] = static_cast<double>(bare.world.GetBodyCount());
 }
 BENCHMARK(BM_ArenaFrameVsBareBox2D)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
@@ -128,7 +129,8 @@ void BM_WaitingSequencesVsHandlers(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) handlers.CreateObject("Counter").AddComponent<Counter>();
     sequences.Step(kFrame);
     handlers.Step(kFrame);
-    bench::SideBySide(state, 20, [&] { sequences.Step(kFrame); }, [&] { handlers.Step(kFrame); });
+    bench::SideBySide(
+        state, 20, [&] { sequences.Step(kFrame); }, [&] { handlers.Step(kFrame); });
     state.counters["running"] = static_cast<double>(sequences.RunningSequenceCount());
 }
 // 0: each sequence resumes every frame to count down; 1: each waits scaled seconds.

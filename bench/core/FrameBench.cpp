@@ -28,8 +28,9 @@ void BM_Frame(benchmark::State& state) {
     FillScene<T>(e, static_cast<int>(state.range(0)));
     e.Step(1.0f / 60.0f);  // starts
     for (auto _ : state) e.Step(1.0f / 60.0f);
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame<Idle>)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Frame<Ticking>)->Arg(100)->Arg(1000)->Arg(10000);

@@ -62,8 +62,8 @@ json Floor(const json& floor, float left, float right, int piece) {
 json ScaledLevel(int segments) {
     json level = json::parse(ReadText(ContentScenes() / "04-level-1.scene.json"));
     if (segments == 1) return level;
-    static const std::string kept[] = {"fader",  "sound",    "floor",  "wallLeft", "wallRight",
-                                       "player", "controls", "cutscene", "portal", "gem"};
+    static const std::string kept[] = {"fader",  "sound",    "floor",    "wallLeft", "wallRight",
+                                       "player", "controls", "cutscene", "portal",   "gem"};
     json objects = json::array(), furniture = json::array(), floor, player, frog;
     for (const json& o : level["objects"]) {
         const std::string id = o.value("id", "");
@@ -211,7 +211,8 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state) {
     LevelScene level(segments);
     if (!level.ok) return state.SkipWithError(level.error.c_str());
     BareLevel bare(ScaledLevel(segments));
-    bench::SideBySide(state, 10, [&] { level.engine.Step(kStep); }, [&] { bare.Step(); });
+    bench::SideBySide(
+        state, 10, [&] { level.engine.Step(kStep); }, [&] { bare.Step(); });
     if (level.engine.SceneLoadCount() != 1) state.SkipWithError("the level was reloaded: a player died");
 }
 BENCHMARK(BM_LevelFrameVsBareBox2D)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -18,10 +18,10 @@ namespace {
 using engine::Vec2;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kSpacing = 2.0f;     // between boxes, along x
+constexpr float kSpacing = 2.0f;  // between boxes, along x
 constexpr int kBoxesPerTrigger = 10;
 constexpr float kSpeed = 2.0f;
-constexpr int kStepsPerLeg = 100;    // 2 s each way
+constexpr int kStepsPerLeg = 100;  // 2 s each way
 
 float GroundWidth(int n) { return n * kSpacing + 40; }
 
@@ -138,7 +138,8 @@ void BM_EngineFrameVsBox2DStep(benchmark::State& state) {
     BuildScene(e, n);
     e.RunFrames(10, e.FixedDeltaTime());
     BareScene bare(n);
-    bench::SideBySide(state, n < 1000 ? 10 : 1, [&] { e.Step(e.FixedDeltaTime()); }, [&] { bare.Step(); });
+    bench::SideBySide(
+        state, n < 1000 ? 10 : 1, [&] { e.Step(e.FixedDeltaTime()); }, [&] { bare.Step(); });
 }
 BENCHMARK(BM_EngineFrameVsBox2DStep)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
@@ -173,16 +174,14 @@ BENCHMARK(BM_RaycastMiss);
 // The character's ground test: a flat box at the feet cast 0.1 down.
 void BM_BoxCastGroundTest(benchmark::State& state) {
     CastScene s;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(engine::Physics::BoxCast({101, 0.0f}, {1, 0.5f}, 0, {0, -1}, 0.1f));
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::BoxCast({101, 0.0f}, {1, 0.5f}, 0, {0, -1}, 0.1f));
 }
 BENCHMARK(BM_BoxCastGroundTest);
 
 // The frog's look-out: a 12-wide box that overlaps several colliders.
 void BM_BoxCastWide(benchmark::State& state) {
     CastScene s;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(engine::Physics::BoxCast({100, 0.5f}, {12, 1}, 0, {-1, 0}, 0.1f));
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::BoxCast({100, 0.5f}, {12, 1}, 0, {-1, 0}, 0.1f));
 }
 BENCHMARK(BM_BoxCastWide);
 

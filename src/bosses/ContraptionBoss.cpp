@@ -88,7 +88,8 @@ void ContraptionBoss::ChargerCountDown() {
         const engine::Vec3 self = gameObject().Position();
         const float playerX = player->gameObject().Position().x;
         isCharging = true;
-        chargeDestination = {self.x - playerX < 0 ? playerX + overChargeDistance : playerX - overChargeDistance, self.y};
+        chargeDestination = {self.x - playerX < 0 ? playerX + overChargeDistance : playerX - overChargeDistance,
+                             self.y};
         direction = playerX - self.x;
         timer = chargeTimer;
     } else if (!isCharging) {

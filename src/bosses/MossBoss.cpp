@@ -122,61 +122,61 @@ void MossBoss::StateMachine() {
 
 void MossBoss::PhaseAction() {
     switch (myPhase) {
-    case AttackPhase::FirstPhase:
-        if (myState == State::Attacking) timer -= engine::Time::DeltaTime();
-        if (timer < 0 && counterFirstAttacks > 0 && canAttack) {
-            ShootProjectile();
-            timer = timeBetweenAttacks;
-            --counterFirstAttacks;
-        }
-        break;
-    case AttackPhase::SecondPhase:
-        if (myState == State::Attacking && !isSecondAttackStarted && canAttack) StartSequence(SecondPhase());
-        break;
-    case AttackPhase::ThirdPhase: break;
+        case AttackPhase::FirstPhase:
+            if (myState == State::Attacking) timer -= engine::Time::DeltaTime();
+            if (timer < 0 && counterFirstAttacks > 0 && canAttack) {
+                ShootProjectile();
+                timer = timeBetweenAttacks;
+                --counterFirstAttacks;
+            }
+            break;
+        case AttackPhase::SecondPhase:
+            if (myState == State::Attacking && !isSecondAttackStarted && canAttack) StartSequence(SecondPhase());
+            break;
+        case AttackPhase::ThirdPhase: break;
     }
 }
 
 void MossBoss::StateAction() {
     const float dt = engine::Time::DeltaTime();
     switch (myState) {
-    case State::Dormant:
-        SetCollider(false);
-        canAttack = false;
-        SetAnimation(false, false);
-        break;
-    case State::Intro:
-        SetCollider(false);
-        canAttack = false;
-        timer3 -= dt;
-        SetAnimation(false, false);
-        break;
-    case State::Attacking:
-        SetCollider(false);
-        canAttack = true;
-        SetAnimation(false, true);
-        SetCrankColumn(false);
-        break;
-    case State::Vulnerable:
-        SetCollider(true);
-        canAttack = false;
-        canBeHurt = true;
-        timer2 -= dt;
-        SetAnimation(true, false);
-        SetCrankColumn(true);
-        break;
-    case State::Hurt:
-        SetCollider(false);
-        canAttack = false;
-        canBeHurt = false;
-        if (auto* animator = myAnimator.get()) animator->SetTrigger("isHurt");
-        SetAnimation(false, false);
-        SetCrankColumn(false);
-        break;
-    case State::Dying:
-        SetCollider(false);
-        canAttack = false;
-        break;
+        case State::Dormant:
+            SetCollider(false);
+            canAttack = false;
+            SetAnimation(false, false);
+            break;
+        case State::Intro:
+            SetCollider(false);
+            canAttack = false;
+            timer3 -= dt;
+            SetAnimation(false, false);
+            break;
+        case State::Attacking:
+            SetCollider(false);
+            canAttack = true;
+            SetAnimation(false, true);
+            SetCrankColumn(false);
+            break;
+        case State::Vulnerable:
+            SetCollider(true);
+            canAttack = false;
+            canBeHurt = true;
+            timer2 -= dt;
+            SetAnimation(true, false);
+            SetCrankColumn(true);
+            break;
+        case State::Hurt:
+            SetCollider(false);
+            canAttack = false;
+            canBeHurt = false;
+            if (auto* animator = myAnimator.get()) animator->SetTrigger("isHurt");
+            SetAnimation(false, false);
+            SetCrankColumn(false);
+            break;
+        case State::Dying:
+            SetCollider(false);
+            canAttack = false;
+            break;
     }
 }
 

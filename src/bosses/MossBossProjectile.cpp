@@ -33,8 +33,8 @@ void MossBossProjectile::Start() {
     engine::GameObject& self = gameObject();
     if (auto* player = engine().FindObjectOfType<Player>())
         destination = player->gameObject().Position().xy() - self.Position().xy();
-    engine::Debug::Log("The X coordinate: " + FloatText(destination.x) + "\n and the y coodrinate: " +
-                       FloatText(destination.y));
+    engine::Debug::Log("The X coordinate: " + FloatText(destination.x) +
+                       "\n and the y coodrinate: " + FloatText(destination.y));
     myRigidbody = self.GetComponent<engine::Rigidbody>();
     myAnimator = self.GetComponent<engine::Animator>();
 }

@@ -133,38 +133,38 @@ void WorldThreeBoss::ShootFeathers(int value) {
 void WorldThreeBoss::StateMachine() {
     const float dt = engine::Time::DeltaTime();
     switch (myState) {
-    case State::Dormant: isActive = false; break;
-    case State::Intro:
-        if (auto* p = player.get()) p->CutsceneMode(false);
-        timer3 -= dt;
-        if (timer3 <= 0) {
-            myState = State::Idle;
+        case State::Dormant: isActive = false; break;
+        case State::Intro:
+            if (auto* p = player.get()) p->CutsceneMode(false);
+            timer3 -= dt;
+            if (timer3 <= 0) {
+                myState = State::Idle;
+                timer = idleDuration;
+                timer3 = introDuration;
+            }
+            break;
+        case State::ScreamWave:
+            if (auto* collider = featherAttackCollider.get()) collider->SetEnabled(false);
+            SetAnimation(false, true, false, false);
+            ScreamWave();
+            break;
+        case State::FeatherAttack:
+            SetAnimation(false, false, false, true);
+            FeatherAttack();
+            break;
+        case State::Idle:
+            timer -= dt;
+            if (timer <= 0) {
+                myState = State::FeatherAttack;
+                timer = secondAttackDuration;
+            }
+            SetAnimation(false, false, true, false);
+            break;
+        case State::Hurt:
+            SetAnimation(true, false, false, false);
             timer = idleDuration;
-            timer3 = introDuration;
-        }
-        break;
-    case State::ScreamWave:
-        if (auto* collider = featherAttackCollider.get()) collider->SetEnabled(false);
-        SetAnimation(false, true, false, false);
-        ScreamWave();
-        break;
-    case State::FeatherAttack:
-        SetAnimation(false, false, false, true);
-        FeatherAttack();
-        break;
-    case State::Idle:
-        timer -= dt;
-        if (timer <= 0) {
-            myState = State::FeatherAttack;
-            timer = secondAttackDuration;
-        }
-        SetAnimation(false, false, true, false);
-        break;
-    case State::Hurt:
-        SetAnimation(true, false, false, false);
-        timer = idleDuration;
-        break;
-    case State::Dying: Dying(); break;
+            break;
+        case State::Dying: Dying(); break;
     }
 }
 

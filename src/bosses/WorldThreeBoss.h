@@ -25,7 +25,15 @@ class Player;
 
 class WorldThreeBoss : public engine::Behaviour {
 public:
-    enum class State : std::int32_t { Dormant = 0, Intro = 1, ScreamWave = 2, FeatherAttack = 3, Idle = 4, Hurt = 5, Dying = 6 };
+    enum class State : std::int32_t {
+        Dormant = 0,
+        Intro = 1,
+        ScreamWave = 2,
+        FeatherAttack = 3,
+        Idle = 4,
+        Hurt = 5,
+        Dying = 6
+    };
     friend constexpr std::array<const char*, 7> EnumNames(State) {
         return {"Dormant", "Intro", "ScreamWave", "FeatherAttack", "Idle", "Hurt", "Dying"};
     }

@@ -74,21 +74,21 @@ void Frog::EnumMachine() {
     auto* animator = myAnimator.get();
     if (!animator) return;
     switch (myState) {
-    case State::Idle:
-        animator->SetBool("isIdle", true);
-        animator->SetBool("isJumping", false);
-        animator->SetBool("isFalling", false);
-        break;
-    case State::Jumping:
-        animator->SetBool("isJumping", true);
-        animator->SetBool("isIdle", false);
-        animator->SetBool("isFalling", false);
-        break;
-    case State::Falling:
-        animator->SetBool("isFalling", true);
-        animator->SetBool("isJumping", false);
-        animator->SetBool("isIdle", false);
-        break;
+        case State::Idle:
+            animator->SetBool("isIdle", true);
+            animator->SetBool("isJumping", false);
+            animator->SetBool("isFalling", false);
+            break;
+        case State::Jumping:
+            animator->SetBool("isJumping", true);
+            animator->SetBool("isIdle", false);
+            animator->SetBool("isFalling", false);
+            break;
+        case State::Falling:
+            animator->SetBool("isFalling", true);
+            animator->SetBool("isJumping", false);
+            animator->SetBool("isIdle", false);
+            break;
     }
 }
 

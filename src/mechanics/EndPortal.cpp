@@ -15,8 +15,7 @@ std::int32_t EndPortal::GetSceneIndex() {
     if (shouldAudiomanagerReset)
         if (auto* audio = AudioManager::instance.get()) audio->StopAllClips();
     // Fire and forget: the service's answer changes nothing.
-    if (achievementToUnlock)
-        engine().GetAchievements().ReportProgress(*achievementToUnlock, 100.0, [](bool) {});
+    if (achievementToUnlock) engine().GetAchievements().ReportProgress(*achievementToUnlock, 100.0, [](bool) {});
     if (isFinalEndPortal)
         if (const auto* stopWatch = engine().FindObjectOfType<StopWatch>(); stopWatch && stopWatch->IsThisAPartialRun())
             return finalScene;

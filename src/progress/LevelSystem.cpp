@@ -14,9 +14,7 @@ void LevelSystem::AddToLevelList(int level) {
     levels.push_back(level);
 }
 
-bool LevelSystem::IsOnTheLevelList(int level) {
-    return std::find(levels.begin(), levels.end(), level) != levels.end();
-}
+bool LevelSystem::IsOnTheLevelList(int level) { return std::find(levels.begin(), levels.end(), level) != levels.end(); }
 
 void LevelSystem::AddToGemsList(int level) {
     if (IsOnTheGemList(level)) return;
@@ -24,18 +22,14 @@ void LevelSystem::AddToGemsList(int level) {
     ReportGemMilestone(gems.size());
 }
 
-bool LevelSystem::IsOnTheGemList(int level) {
-    return std::find(gems.begin(), gems.end(), level) != gems.end();
-}
+bool LevelSystem::IsOnTheGemList(int level) { return std::find(gems.begin(), gems.end(), level) != gems.end(); }
 
 void LevelSystem::IncreaseDeathCounter() {
     // Stops at the largest count instead of overflowing into negative deaths.
     if (deaths < std::numeric_limits<std::int32_t>::max()) ++deaths;
 }
 
-bool LevelSystem::IsEveryLevelCompleted() {
-    return levels.size() >= static_cast<std::size_t>(NUMBER_OF_LEVELS);
-}
+bool LevelSystem::IsEveryLevelCompleted() { return levels.size() >= static_cast<std::size_t>(NUMBER_OF_LEVELS); }
 
 bool LevelSystem::IsEveryGemCollectedInTheWorld(int world) {
     constexpr int firstLevelOfWorld[] = {4, 15, 26};
@@ -76,6 +70,5 @@ void LevelSystem::ReportGemMilestone(std::size_t gemCount) {
         {NUMBER_OF_GEMS, GPGSIds::achievement_treasure_hunter},
     };
     for (const Milestone& m : milestones)
-        if (m.count == gemCount)
-            engine::Engine::Current().GetAchievements().ReportProgress(m.id, 100.0, [](bool) {});
+        if (m.count == gemCount) engine::Engine::Current().GetAchievements().ReportProgress(m.id, 100.0, [](bool) {});
 }

@@ -86,7 +86,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         const std::string& verb = w[1];
         e.object = w[2];
         if (verb == "click" || verb == "press" || verb == "release") {
-            e.verb = verb == "click" ? InputEvent::Verb::Click
+            e.verb = verb == "click"   ? InputEvent::Verb::Click
                      : verb == "press" ? InputEvent::Verb::Press
                                        : InputEvent::Verb::Release;
             if (w.size() != 3) return fail(verb + " takes only the button's object");

@@ -7,14 +7,14 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/particles/ParticleEffects.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/shake/CameraShakeSource.h"
 #include "platform/shake/CameraShakeSystem.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/timeline/TimelineSystem.h"
-#include "platform/storage/FileSystem.h"
 #include "platform/ui/Button.h"
 #include "progress/LevelSystem.h"
 #include "runner/Expectation.h"
@@ -56,8 +56,8 @@ Runner::Runner(const RunnerOptions& options, std::ostream& out)
                  << source.gameObject().name << "'\n";
         });
     engine_.System<engine::ParticleEffects>().SetListener([this](const engine::ParticleEffect& effect, auto event) {
-        out_ << '[' << frame_ << "] particles: "
-             << (event == engine::ParticleEffects::Event::Played ? "played" : "stopped") << " on '"
+        out_ << '[' << frame_
+             << "] particles: " << (event == engine::ParticleEffects::Event::Played ? "played" : "stopped") << " on '"
              << effect.gameObject().name << "'\n";
     });
 }
@@ -125,14 +125,14 @@ void Runner::FailUncheckedExpectations() {
     for (const InputEvent& e : script_.Events()) {
         if (e.verb != InputEvent::Verb::Expect || e.frame <= frame_) continue;
         ++failedChecks_;
-        Say("check failed: script line " + std::to_string(e.line) + " (" + e.source +
-            "): the run ended at frame " + std::to_string(frame_) + " before it");
+        Say("check failed: script line " + std::to_string(e.line) + " (" + e.source + "): the run ended at frame " +
+            std::to_string(frame_) + " before it");
     }
 }
 
 void Runner::ScriptError(const InputEvent& e, const std::string& what) {
-    engine_.GetLog().Write(engine::Log::Level::Error, "script line " + std::to_string(e.line) + " (" + e.source +
-                                                          "): " + what);
+    engine_.GetLog().Write(engine::Log::Level::Error,
+                           "script line " + std::to_string(e.line) + " (" + e.source + "): " + what);
 }
 
 bool Runner::TakesAction(engine::GameObject& target, const std::string& action) {
@@ -150,7 +150,8 @@ void Runner::NoteLogLine(const engine::Log::Line& line) {
     if (line.level == engine::Log::Level::Error && running_) ++errorLines_;
     if (line.text == "Save file saved to the drive")
         lastSave_ = "succeeded";
-    else if (line.text.rfind("Save file could not be written", 0) == 0 || line.text.rfind("Save file not written", 0) == 0)
+    else if (line.text.rfind("Save file could not be written", 0) == 0 ||
+             line.text.rfind("Save file not written", 0) == 0)
         lastSave_ = "FAILED";
 }
 
@@ -189,11 +190,11 @@ int Runner::Finish(const std::string& why) {
     const int scene = engine_.ActiveSceneBuildIndex();
     const auto name = sceneNames_.find(scene);
     Say("summary: " + std::to_string(frame_) + " frames, ended in scene " + std::to_string(scene) +
-        (name != sceneNames_.end() ? " (" + name->second + ")" : "") +
-        "; " + std::to_string(LevelSystem::levels.size()) + " levels completed, " +
-        std::to_string(LevelSystem::gems.size()) + " gems, " + std::to_string(LevelSystem::deaths) +
-        " deaths; last save " + lastSave_ + "; " + std::to_string(failedChecks_) + " failed checks, " +
-        std::to_string(errorLines_) + " error lines" + (options_.keepGoing && errorLines_ ? " (kept going)" : ""));
+        (name != sceneNames_.end() ? " (" + name->second + ")" : "") + "; " +
+        std::to_string(LevelSystem::levels.size()) + " levels completed, " + std::to_string(LevelSystem::gems.size()) +
+        " gems, " + std::to_string(LevelSystem::deaths) + " deaths; last save " + lastSave_ + "; " +
+        std::to_string(failedChecks_) + " failed checks, " + std::to_string(errorLines_) + " error lines" +
+        (options_.keepGoing && errorLines_ ? " (kept going)" : ""));
     const bool failed = failedChecks_ > 0 || (errorLines_ > 0 && !options_.keepGoing);
     return failed ? 1 : 0;
 }

@@ -17,8 +17,8 @@ struct RunnerOptions {
         long every = 1;  // frames
     };
     std::vector<Trace> traces;
-    bool keepGoing = false;  // error lines during play do not fail the run
-    std::string language = "English";   // the device language the game sees
+    bool keepGoing = false;            // error lines during play do not fail the run
+    std::string language = "English";  // the device language the game sees
     bool help = false;
     std::string printSave;  // set: print this save file and stop
     bool listTypes = false;

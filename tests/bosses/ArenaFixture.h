@@ -27,8 +27,8 @@ protected:
         RegisterBossesTypes(engine().System<engine::TypeRegistry>());
         config.extras = [this](engine::Engine& e) {
             if (auto* audio = e.FindObjectOfType<AudioManager>())
-                for (const char* name : {"MainTheme", "BossTheme", "BossThud", "BossShoot", "ScreamWave", "FlapWing",
-                                         "BossRoar"}) {
+                for (const char* name :
+                     {"MainTheme", "BossTheme", "BossThud", "BossShoot", "ScreamWave", "FlapWing", "BossRoar"}) {
                     Sound s;
                     s.name = name;
                     s.isMusic = std::string(name).find("Theme") != std::string::npos;

@@ -71,7 +71,9 @@ protected:
     }
     Trigger& trigger() { return *engine().FindObjectOfType<Trigger>(); }
     Boss& boss() { return *engine().FindObjectOfType<Boss>(); }
-    engine::TimelinePlayer* timeline() { return trigger().gameObject().template GetComponent<engine::TimelinePlayer>(); }
+    engine::TimelinePlayer* timeline() {
+        return trigger().gameObject().template GetComponent<engine::TimelinePlayer>();
+    }
     bool SkipShown() { return Named("SkipCanvas")->GetComponent<engine::Canvas>()->IsShown(); }
     bool ControlsShown() { return Named("Controls")->GetComponent<engine::Canvas>()->IsShown(); }
     // Walks the player through the volume's left edge.

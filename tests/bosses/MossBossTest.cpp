@@ -84,7 +84,8 @@ protected:
     }
     // The weapon passes through the boss's hit volume and out again.
     void SwingWeapon() {
-        engine::GameObject& weapon = Body(engine(), "Weapon", boss().gameObject().Position().xy(), {1, 1}, true, "Weapon");
+        engine::GameObject& weapon =
+            Body(engine(), "Weapon", boss().gameObject().Position().xy(), {1, 1}, true, "Weapon");
         Frames(3, kExactFrame);
         weapon.SetPosition({-30, 30, 0});
     }
@@ -152,8 +153,8 @@ TEST_F(MossBossTest, AWaveRunFiresNineWavesInOrderOneRealSecondApartAlsoWhilePau
     engine().SetTimeScale(0);  // the run waits in real time
     Frames(9 * 64, kExactFrame);
     std::vector<std::string> waves(shots.end() - 18, shots.end());
-    EXPECT_EQ(waves, (std::vector<std::string>{"L0", "R0", "L1", "R1", "L2", "R2", "L2", "R2", "L1", "R1", "L0",
-                                               "R0", "L0", "R0", "L1", "R1", "L2", "R2"}));
+    EXPECT_EQ(waves, (std::vector<std::string>{"L0", "R0", "L1", "R1", "L2", "R2", "L2", "R2", "L1", "R1", "L0", "R0",
+                                               "L0", "R0", "L1", "R1", "L2", "R2"}));
     engine().SetTimeScale(1);
     EXPECT_TRUE(boss().isSecondAttackFinished);
     Frames(2, kExactFrame);

@@ -138,7 +138,7 @@ TEST_F(WorldThreeBossTest, LivesHitsKillItThenItSinksStopsTheThemePlaysTheEnding
     Frames(1, kExactFrame);
     EXPECT_EQ(boss().MyState(), State::Dying);
     EXPECT_TRUE(boss().endingScene->IsPlaying());
-    Frames(1, kExactFrame);  // the first dying step
+    Frames(1, kExactFrame);                          // the first dying step
     EXPECT_EQ(boss().endingScene->StartCount(), 1);  // asked twice a frame, started once
     EXPECT_FALSE(Playing("BossTheme"));
     const float y = boss().gameObject().Position().y;
@@ -186,8 +186,7 @@ TEST(ScreamWaveTurn, TheAngleIsMeasuredFromTheSpawnPositionAsAVector) {
         {{2, 2}, {0, 0}, 0},     // at the player
         {{1, 0}, {0, 1}, 90},    // counter-clockwise
         {{1, 0}, {0, -1}, -90},  // clockwise
-        {{1, 0}, {-1, 0}, 180},
-        {{0, 5}, {5, 5}, -45},
+        {{1, 0}, {-1, 0}, 180}, {{0, 5}, {5, 5}, -45},
     };
     for (const Case& c : cases) EXPECT_NEAR(ScreamWave::TurnAngle(c.p, c.d), c.angle, 1e-4f) << c.p.x << "," << c.p.y;
 }

@@ -52,7 +52,8 @@ protected:
         go.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.2f});
         go.GetComponent<engine::BoxCollider>()->SetTrigger(true);
         auto& animator = go.AddComponent<engine::Animator>();
-        if (removedByItsHit) animator.SetController(enemies_testing::OneShotAnimation("hasHitWall", kHitLength, "DestroyMe"));
+        if (removedByItsHit)
+            animator.SetController(enemies_testing::OneShotAnimation("hasHitWall", kHitLength, "DestroyMe"));
         Arrow& arrow = go.AddComponent<Arrow>();
         arrow.speed = speed;
         arrow.canBeDestroyed = true;  // a scene value; the arrow clears it at start
@@ -70,7 +71,7 @@ struct FlightCase {
     float start;
     float speed;
     std::vector<std::pair<float, const char*>> blocks;  // x and tag
-    std::optional<float> stopsAt;  // x of the block that stops it
+    std::optional<float> stopsAt;                       // x of the block that stops it
 };
 
 class ArrowFlight : public ArrowScene, public testing::WithParamInterface<FlightCase> {};
@@ -118,14 +119,14 @@ TEST_P(ArrowFlight, IsArmedByLeavingGroundAndStopsAtTheNextPlayerOrGround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flights, ArrowFlight,
-    testing::Values(FlightCase{"ShotFromAWallStopsAtThePlayer", 0, 6, {{0, "Ground"}, {5, "Player"}}, 5.0f},
-                    FlightCase{"ShotFromAWallStopsAtTheNextWall", 0, 6, {{0, "Ground"}, {5, "Ground"}}, 5.0f},
-                    FlightCase{"FliesTowardMinusXWhenItsSpeedIsNegative", 0, -6, {{0, "Ground"}, {-5, "Player"}}, -5.0f},
-                    FlightCase{"StartingClearItPassesTheFirstWallAndStopsAtTheNext",
-                               -3, 6, {{0, "Ground"}, {5, "Player"}}, 5.0f},
-                    FlightCase{"UnarmedAPlayerDoesNotStopIt", -3, 6, {{0, "Player"}, {3, "Ground"}, {6, "Player"}}, 6.0f},
-                    FlightCase{"OtherTagsNeverStopIt", 0, 6, {{0, "Ground"}, {3, "Hazard"}, {6, "Enemy"}}, std::nullopt},
-                    FlightCase{"WithoutAnyGroundItFliesOnForEver", 0, 6, {{3, "Player"}, {6, "Player"}}, std::nullopt}),
+    testing::Values(
+        FlightCase{"ShotFromAWallStopsAtThePlayer", 0, 6, {{0, "Ground"}, {5, "Player"}}, 5.0f},
+        FlightCase{"ShotFromAWallStopsAtTheNextWall", 0, 6, {{0, "Ground"}, {5, "Ground"}}, 5.0f},
+        FlightCase{"FliesTowardMinusXWhenItsSpeedIsNegative", 0, -6, {{0, "Ground"}, {-5, "Player"}}, -5.0f},
+        FlightCase{"StartingClearItPassesTheFirstWallAndStopsAtTheNext", -3, 6, {{0, "Ground"}, {5, "Player"}}, 5.0f},
+        FlightCase{"UnarmedAPlayerDoesNotStopIt", -3, 6, {{0, "Player"}, {3, "Ground"}, {6, "Player"}}, 6.0f},
+        FlightCase{"OtherTagsNeverStopIt", 0, 6, {{0, "Ground"}, {3, "Hazard"}, {6, "Enemy"}}, std::nullopt},
+        FlightCase{"WithoutAnyGroundItFliesOnForEver", 0, 6, {{3, "Player"}, {6, "Player"}}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ArrowScene, FliesAlongWorldXWhateverItsRotationAndScale) {

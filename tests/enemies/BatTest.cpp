@@ -198,13 +198,12 @@ TEST_P(BatStaysHome, UnlessTheDashIsInItsHearingBox) {
     EXPECT_EQ(batAt(), home);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Passes, BatStaysHome,
-    testing::Values(QuietCase{"WalkingBelow", {-4, 1.02f, 0}, 1, QuietCase::Walk},
-                    QuietCase{"JumpingBelow", {-4, 1.02f, 0}, 1, QuietCase::Jump},
-                    QuietCase{"DashingBeside", {-4, 3, 0}, 0, QuietCase::Dash},
-                    QuietCase{"DashingAbove", {-4, 5, 0}, 0, QuietCase::Dash}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Passes, BatStaysHome,
+                         testing::Values(QuietCase{"WalkingBelow", {-4, 1.02f, 0}, 1, QuietCase::Walk},
+                                         QuietCase{"JumpingBelow", {-4, 1.02f, 0}, 1, QuietCase::Jump},
+                                         QuietCase{"DashingBeside", {-4, 3, 0}, 0, QuietCase::Dash},
+                                         QuietCase{"DashingAbove", {-4, 5, 0}, 0, QuietCase::Dash}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct HearingCase {
     const char* name;

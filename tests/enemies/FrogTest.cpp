@@ -300,8 +300,7 @@ TEST_P(FrogAtAWall, DoesNotChargeIntoAWallButTurnsAwayFromItToAPlayerBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, FrogAtAWall,
-                         testing::Values(WallCase{0.7f, -3, false}, WallCase{0.7f, 3, true},
-                                         WallCase{1.2f, -3, true}));
+                         testing::Values(WallCase{0.7f, -3, false}, WallCase{0.7f, 3, true}, WallCase{1.2f, -3, true}));
 
 struct HazardCase {
     const char* tag;

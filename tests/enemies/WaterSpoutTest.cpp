@@ -49,7 +49,8 @@ protected:
         pool.AddComponent<engine::BoxCollider>().SetSize({2, 1});
         pool.GetComponent<engine::BoxCollider>()->SetTrigger(true);
         auto& animation = pool.AddComponent<engine::Animator>();
-        if (withPrepare) animation.SetController(enemies_testing::OneShotAnimation("isPreparing", kPrepareLength, "Shoot"));
+        if (withPrepare)
+            animation.SetController(enemies_testing::OneShotAnimation("isPreparing", kPrepareLength, "Shoot"));
         auto& spawner = pool.AddComponent<AccidSpawner>();
         spawner.shootingInterval = shootingInterval;
         spawner.hasShot = hasShot;

@@ -38,7 +38,6 @@ public:
     static constexpr float kExactFrame = 1.0f / 64.0f;
 
 protected:
-
     struct Config {
         engine::Vec3 start{0, 1.02f, 0};
         engine::Vec3 scale{1, 1, 1};
@@ -58,8 +57,8 @@ protected:
     };
     Config config;
 
-    engine::PhysicsMaterialRef highFriction = std::make_shared<engine::PhysicsMaterial>(
-        engine::PhysicsMaterial{"HighFriction", 5.0f, 0.0f});
+    engine::PhysicsMaterialRef highFriction =
+        std::make_shared<engine::PhysicsMaterial>(engine::PhysicsMaterial{"HighFriction", 5.0f, 0.0f});
     engine::TemplateRef jumpDust = DustTemplate("JumpDust");
     engine::TemplateRef landingDust = DustTemplate("LandingDust");
 
@@ -84,8 +83,8 @@ protected:
 
     // A box collider object; static unless given a body.
     static engine::GameObject& Block(engine::Engine& e, const std::string& name, const std::string& tag,
-                                     engine::Vec2 position, engine::Vec2 size, bool trigger = false,
-                                     int layer = 0, bool withBody = false) {
+                                     engine::Vec2 position, engine::Vec2 size, bool trigger = false, int layer = 0,
+                                     bool withBody = false) {
         engine::GameObject& go = e.CreateObject(name);
         go.tag = tag;
         go.SetLayer(layer);
@@ -102,8 +101,7 @@ protected:
     }
 
     void BuildLevel(engine::Engine& e) {
-        if (config.withGround)
-            Block(e, "Ground", "Ground", {0, 0}, {80, 1}, false, kGroundLayer);
+        if (config.withGround) Block(e, "Ground", "Ground", {0, 0}, {80, 1}, false, kGroundLayer);
 
         auto& audio = e.CreateObject("AudioManager").AddComponent<AudioManager>();
         for (const char* name : {"JumpSound", "Dash", "Dying", "Boing", "EnemyDead"}) {

@@ -239,9 +239,7 @@ class PlayerPush : public PlayerContacts {
 protected:
     void SetUp() override {
         PlayerContacts::SetUp();
-        config.extras = [](Engine& e) {
-            Block(e, "Crate", "Pushable", {2, 1.02f}, {1, 1}, false, 0, true);
-        };
+        config.extras = [](Engine& e) { Block(e, "Crate", "Pushable", {2, 1.02f}, {1, 1}, false, 0, true); };
     }
 };
 

@@ -86,13 +86,12 @@ TEST_P(PlayerExitRecords, FreezesOnThePortalRecordsTheLevelAndSavesOnce) {
     EXPECT_FALSE(Triggered(animation(), "isDead"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayerExitRecords,
-    ::testing::Values(ExitCase{"WithGem", true, false, true, {kLevel}, {kLevel}},
-                      ExitCase{"WithoutGem", false, false, true, {kLevel}, {}},
-                      ExitCase{"AlreadyCompleted", false, true, true, {kLevel}, {}},
-                      ExitCase{"BeforeAlive", true, false, false, {kLevel}, {kLevel}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerExitRecords,
+                         ::testing::Values(ExitCase{"WithGem", true, false, true, {kLevel}, {kLevel}},
+                                           ExitCase{"WithoutGem", false, false, true, {kLevel}, {}},
+                                           ExitCase{"AlreadyCompleted", false, true, true, {kLevel}, {}},
+                                           ExitCase{"BeforeAlive", true, false, false, {kLevel}, {kLevel}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerExit, EnteringThePortalLoadsTheSceneOfTheFirstPortalFound) {
     config.extras = [](Engine& e) {

@@ -142,7 +142,9 @@ protected:
         }
         return -1;
     }
-    void WaitForRefill() { ASSERT_TRUE(FramesUntil([&] { return player().CanDash(); }, 60, kExactFrame)); }
+    void WaitForRefill() {
+        ASSERT_TRUE(FramesUntil([&] { return player().CanDash(); }, 60, kExactFrame));
+    }
 };
 
 struct DashLengthCase {

@@ -207,10 +207,10 @@ TEST_F(PlayerMovement, ScenesReachFieldsAndEntryPointsByName) {
     ASSERT_NE(info, nullptr);
     std::vector<std::string> fields;
     for (const FieldInfo& f : info->fields) fields.push_back(f.name);
-    EXPECT_EQ(fields, (std::vector<std::string>{"groundLayerMask", "moveSpeed", "jumpSpeed", "highFrictMat",
-                                                "coyoteSeconds", "dashSpeed", "dustTrail", "dustTrailLanding",
-                                                "controlCanvas", "dashButton", "canDashJump", "cutSceneModeCanvas",
-                                                "usingKeyboard", "dashingTime"}));
+    EXPECT_EQ(fields,
+              (std::vector<std::string>{"groundLayerMask", "moveSpeed", "jumpSpeed", "highFrictMat", "coyoteSeconds",
+                                        "dashSpeed", "dustTrail", "dustTrailLanding", "controlCanvas", "dashButton",
+                                        "canDashJump", "cutSceneModeCanvas", "usingKeyboard", "dashingTime"}));
 
     LoadLevelAlive();
     GameObject& go = player().gameObject();
@@ -220,8 +220,8 @@ TEST_F(PlayerMovement, ScenesReachFieldsAndEntryPointsByName) {
     EXPECT_TRUE(player().IsMovingLeft());
     EXPECT_TRUE(registry.SendMessage(go, "PickedUpGem", Argument{}));
     EXPECT_TRUE(player().HasGem());
-    for (const char* entry : {"OnJump", "OnDash", "OnBack", "MoveRight", "Jump", "Dash", "Alive",
-                              "DestroyGameobject", "EnterPortal", "CutsceneMode"})
+    for (const char* entry : {"OnJump", "OnDash", "OnBack", "MoveRight", "Jump", "Dash", "Alive", "DestroyGameobject",
+                              "EnterPortal", "CutsceneMode"})
         EXPECT_NE(info->FindEntry(entry), nullptr) << entry;
     const TypeInfo* dust = registry.Find("DustTrail");
     ASSERT_NE(dust, nullptr);

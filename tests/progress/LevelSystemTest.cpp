@@ -138,7 +138,6 @@ struct WorldCase {
 };
 void PrintTo(const WorldCase& c, std::ostream* os) { *os << c.name; }
 
-
 class WorldGems : public testing_support::ProgressFixture, public ::testing::WithParamInterface<WorldCase> {};
 
 TEST_P(WorldGems, AllTenGemsOfTheWorldAndOnlyThoseCount) {
@@ -160,10 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WorldCase{"World2FromEverythingAround", Range(0, 50), 2, true},
                       WorldCase{"World2NotFromWorld1", Range(4, 13), 2, false},
                       WorldCase{"World3MissingOne", Join(Range(26, 30), Range(32, 35)), 3, false},
-                      WorldCase{"WorldZero", kEveryGem, 0, false},
-                      WorldCase{"WorldFour", kEveryGem, 4, false},
-                      WorldCase{"NegativeWorld", kEveryGem, -1, false},
-                      WorldCase{"NoGems", {}, 1, false}),
+                      WorldCase{"WorldZero", kEveryGem, 0, false}, WorldCase{"WorldFour", kEveryGem, 4, false},
+                      WorldCase{"NegativeWorld", kEveryGem, -1, false}, WorldCase{"NoGems", {}, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,9 +120,9 @@ TEST_F(SaveSystemTest, TheFileNamesTheRecordTypeAndItsNineFieldsInOrderWithTheir
     EXPECT_EQ(object->typeName, "LevelData");
     using Tag = SerialisedObject::Tag;
     const std::vector<std::pair<std::string, Tag>> expected = {
-        {"levelData", Tag::Int32List}, {"gemData", Tag::Int32List},    {"deathData", Tag::Int32},
-        {"bestTime", Tag::Float32},    {"setLanguageID", Tag::Int32},  {"timeWorld1", Tag::Float32},
-        {"timeWorld2", Tag::Float32},  {"timeWorld3", Tag::Float32},   {"isLoginSkipped", Tag::Bool},
+        {"levelData", Tag::Int32List}, {"gemData", Tag::Int32List},   {"deathData", Tag::Int32},
+        {"bestTime", Tag::Float32},    {"setLanguageID", Tag::Int32}, {"timeWorld1", Tag::Float32},
+        {"timeWorld2", Tag::Float32},  {"timeWorld3", Tag::Float32},  {"isLoginSkipped", Tag::Bool},
     };
     ASSERT_EQ(object->fields.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -230,7 +230,6 @@ struct Damage {
 };
 void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
-
 void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
@@ -269,23 +268,29 @@ TEST_P(DamagedSaveFile, LeavesTheStoreUnchangedWarnsSetsTheFileAsideAndTheNextSa
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSaveFile,
-    ::testing::Values(
-        Damage{"Empty", [](auto& b) { b.clear(); }},
-        Damage{"RandomBytes",
-               [](auto& b) {
-                   std::mt19937 random(77u);
-                   for (auto& byte : b) byte = static_cast<std::uint8_t>(random());
-               }},
-        Damage{"CutShort", [](auto& b) { b.resize(b.size() / 2); }},
-        Damage{"AnotherFormat", [](auto& b) { b.assign({'{', '"', 'l', 'e', 'v', 'e', 'l', 'D', 'a', '}'}); }},
-        Damage{"DamagedTypeNameLength", [](auto& b) { PutU32(b, 5, 0x00ffffffu); }},
-        Damage{"HugeListLength", [](auto& b) { PutU32(b, kLevelDataCount, 0xffffffffu); }},
-        Damage{"ListLengthJustPastTheEnd", [](auto& b) { PutU32(b, kLevelDataCount, 200); }},
-        Damage{"FieldRenamed", [](auto& b) { b[kLevelDataCount - 2] = 'X'; }},
-        Damage{"FieldOfTheWrongType", [](auto& b) { b[kLevelDataCount - 1] = 1; }},
-        Damage{"FieldMissing", [](auto& b) { b[18] = 8; b.resize(b.size() - (4 + 14 + 1 + 1)); }},
-        Damage{"TrailingGarbage", [](auto& b) { b.push_back(0xAB); }},
-        Damage{"TooLarge", [](auto& b) { b.resize(2u << 20, 0); }}),
+    ::testing::Values(Damage{"Empty", [](auto& b) { b.clear(); }},
+                      Damage{"RandomBytes",
+                             [](auto& b) {
+                                 std::mt19937 random(77u);
+                                 for (auto& byte : b) byte = static_cast<std::uint8_t>(random());
+                             }},
+                      Damage{"CutShort", [](auto& b) { b.resize(b.size() / 2); }},
+                      Damage{"AnotherFormat",
+                             [](auto& b) {
+                                 b.assign({'{', '"', 'l', 'e', 'v', 'e', 'l', 'D', 'a', '}'});
+                             }},
+                      Damage{"DamagedTypeNameLength", [](auto& b) { PutU32(b, 5, 0x00ffffffu); }},
+                      Damage{"HugeListLength", [](auto& b) { PutU32(b, kLevelDataCount, 0xffffffffu); }},
+                      Damage{"ListLengthJustPastTheEnd", [](auto& b) { PutU32(b, kLevelDataCount, 200); }},
+                      Damage{"FieldRenamed", [](auto& b) { b[kLevelDataCount - 2] = 'X'; }},
+                      Damage{"FieldOfTheWrongType", [](auto& b) { b[kLevelDataCount - 1] = 1; }},
+                      Damage{"FieldMissing",
+                             [](auto& b) {
+                                 b[18] = 8;
+                                 b.resize(b.size() - (4 + 14 + 1 + 1));
+                             }},
+                      Damage{"TrailingGarbage", [](auto& b) { b.push_back(0xAB); }},
+                      Damage{"TooLarge", [](auto& b) { b.resize(2u << 20, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveSystemTest, AFileCutAtAnyLengthIsSetAsideAndNeverAdopted) {
@@ -305,8 +310,7 @@ TEST_F(SaveSystemTest, AFileCutAtAnyLengthIsSetAsideAndNeverAdopted) {
     }
     // Every cut went aside under its own name.
     EXPECT_EQ(Get(SavePath() + ".damaged"), Bytes{});
-    EXPECT_EQ(Get(SavePath() + ".damaged." + std::to_string(full.size() - 1)),
-              Bytes(full.begin(), full.end() - 1));
+    EXPECT_EQ(Get(SavePath() + ".damaged." + std::to_string(full.size() - 1)), Bytes(full.begin(), full.end() - 1));
 }
 
 TEST_F(SaveSystemTest, ASaveFileThatIsAFolderIsSetAsideSoSavingWorksAgain) {

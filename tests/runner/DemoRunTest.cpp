@@ -35,8 +35,10 @@ TEST(DemoRun, PlaysFromStartUpThroughTheLevelAndQuitsLeavingTheSave) {
     const std::string quit = "runner: the game quit after ";
     const std::size_t quitAt = log.find(quit);
     ASSERT_NE(quitAt, std::string::npos) << log;
-    const std::string frames = log.substr(quitAt + quit.size(), log.find(' ', quitAt + quit.size()) - quitAt - quit.size());
-    EXPECT_NE(log.find("runner: summary: " + frames + " frames, ended in scene 1 (01-main-menu); 1 levels completed, 1 gems, "
+    const std::string frames =
+        log.substr(quitAt + quit.size(), log.find(' ', quitAt + quit.size()) - quitAt - quit.size());
+    EXPECT_NE(log.find("runner: summary: " + frames +
+                       " frames, ended in scene 1 (01-main-menu); 1 levels completed, 1 gems, "
                        "1 deaths; last save succeeded; 0 failed checks, 0 error lines\n"),
               std::string::npos)
         << log;

@@ -39,17 +39,18 @@ TEST_F(PrintSave, ShowsEveryFieldOfASaveAndWhetherTheGameLoadsIt) {
     std::ostringstream out;
     std::string error;
     ASSERT_TRUE(PrintSaveFile(path, out, error)) << error;
-    EXPECT_EQ(out.str(), path + ": a LevelData\n"
-                                "  levelData (list of int32): [4, 7]\n"
-                                "  gemData (list of int32): []\n"
-                                "  deathData (int32): 3\n"
-                                "  bestTime (float32): 0\n"
-                                "  setLanguageID (int32): 2\n"
-                                "  timeWorld1 (float32): 0\n"
-                                "  timeWorld2 (float32): 0\n"
-                                "  timeWorld3 (float32): 0\n"
-                                "  isLoginSkipped (bool): true\n"
-                                "a save record the game loads\n");
+    EXPECT_EQ(out.str(), path +
+                             ": a LevelData\n"
+                             "  levelData (list of int32): [4, 7]\n"
+                             "  gemData (list of int32): []\n"
+                             "  deathData (int32): 3\n"
+                             "  bestTime (float32): 0\n"
+                             "  setLanguageID (int32): 2\n"
+                             "  timeWorld1 (float32): 0\n"
+                             "  timeWorld2 (float32): 0\n"
+                             "  timeWorld3 (float32): 0\n"
+                             "  isLoginSkipped (bool): true\n"
+                             "a save record the game loads\n");
     LevelSystem::levels.clear();
     LevelSystem::deaths = 0;
     LevelSystem::setLanguageID = -1;
@@ -62,8 +63,9 @@ TEST_F(PrintSave, SaysWhyAFileCannotBeShownOrLoaded) {
     Put(DataDir() + "/other", *engine::ObjectWriter::Write(other, error));
     std::ostringstream out;
     ASSERT_TRUE(PrintSaveFile(DataDir() + "/other", out, error)) << error;
-    EXPECT_EQ(out.str(), DataDir() + "/other: a SettingsData\n  musicVolume (float32): 0.5\n  name (string): \"a\"\n"
-                                     "not a save record the game loads: it holds a SettingsData\n");
+    EXPECT_EQ(out.str(), DataDir() +
+                             "/other: a SettingsData\n  musicVolume (float32): 0.5\n  name (string): \"a\"\n"
+                             "not a save record the game loads: it holds a SettingsData\n");
 
     Put(DataDir() + "/junk", Bytes{'P', 'O', 'B', 'J', 1, 9});
     EXPECT_FALSE(PrintSaveFile(DataDir() + "/junk", out, error));
@@ -203,12 +205,13 @@ TEST_F(TypeListTest, GivesEachFieldItsTypeAndItsDefaultAsASceneWritesIt) {
     EXPECT_TRUE(text.ends_with(expected)) << text;
 
     // Engine components set through setters show the getter's value; body types go by name.
-    EXPECT_NE(text.find("\n## Rigidbody\n\n- fields:\n"
-                        "  - `bodyType` (Rigidbody::BodyType {\"Dynamic\", \"Kinematic\", \"Static\"}, default \"Dynamic\")\n"
-                        "  - `velocity` (Vec2, default [0, 0])\n"
-                        "  - `gravityScale` (float, default 1)\n"
-                        "  - `mass` (float, default 1)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\n## Rigidbody\n\n- fields:\n"
+                  "  - `bodyType` (Rigidbody::BodyType {\"Dynamic\", \"Kinematic\", \"Static\"}, default \"Dynamic\")\n"
+                  "  - `velocity` (Vec2, default [0, 0])\n"
+                  "  - `gravityScale` (float, default 1)\n"
+                  "  - `mass` (float, default 1)\n"),
+        std::string::npos)
         << text;
 }
 

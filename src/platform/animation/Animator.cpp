@@ -49,7 +49,7 @@ struct Animator::State {
     std::vector<std::string> history;
     int current = -1;
     float time = 0;
-    float firedUpTo = -1;  // events at times up to this have fired in the current round
+    float firedUpTo = -1;       // events at times up to this have fired in the current round
     std::uint32_t entries = 0;  // bumped on every state entry; events check it to notice re-entry
 };
 

@@ -40,7 +40,8 @@ void AnimatorController::Validate() const {
             if (!std::isfinite(ev.time) || ev.time < 0 || ev.time > s.length)
                 Fail(evWhere + ".time", "must lie within the state's length");
             if (ev.function.empty()) Fail(evWhere + ".function", "must not be empty");
-            if (e > 0 && ev.time < s.events[e - 1].time) Fail(evWhere + ".time", "events must be listed in order of time");
+            if (e > 0 && ev.time < s.events[e - 1].time)
+                Fail(evWhere + ".time", "events must be listed in order of time");
         }
     }
     if (FindState(defaultState) < 0) Fail("defaultState", "'" + defaultState + "' is not a state");

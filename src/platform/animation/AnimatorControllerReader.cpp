@@ -18,9 +18,7 @@ using nlohmann::json;
     throw std::invalid_argument("animator controller: " + key + ": " + what);
 }
 
-std::string Key(const std::string& parent, const std::string& key) {
-    return parent.empty() ? key : parent + "." + key;
-}
+std::string Key(const std::string& parent, const std::string& key) { return parent.empty() ? key : parent + "." + key; }
 
 std::string Item(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
 

@@ -54,7 +54,9 @@ std::string ObjectLabel(const json& target, const GameObject& go) {
 
 }  // namespace
 
-const AssetKinds::Kind* FieldContext::AssetKindOf(int assetType) const { return Types().AssetKinds().ByType(assetType); }
+const AssetKinds::Kind* FieldContext::AssetKindOf(int assetType) const {
+    return Types().AssetKinds().ByType(assetType);
+}
 
 namespace detail {
 

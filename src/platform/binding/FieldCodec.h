@@ -75,7 +75,9 @@ std::string AssetWord(const TypeRegistry& types, int assetType);
 std::string EnumWord(const std::type_info& type, const char* const* names, std::size_t count);
 
 template <class E>
-concept NamedEnum = requires(E e) { EnumNames(e); };
+concept NamedEnum = requires(E e) {
+    EnumNames(e);
+};
 
 }  // namespace detail
 

@@ -34,16 +34,14 @@ public:
     };
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    RecordBuilder& Field(std::string name, M C::*member) {
-        fields_.push_back({std::move(name),
-                           [member](T& record, const nlohmann::json& v, FieldContext& ctx) {
-                               FieldCodec<M>::Read(v, ctx, record.*member);
-                           },
-                           &FieldCodec<M>::Word,
-                           [member](const T& record, nlohmann::json& out) {
-                               FieldCodec<M>::Write(record.*member, out);
-                           }});
+    requires std::is_base_of_v<C, T> RecordBuilder& Field(std::string name, M C::*member) {
+        fields_.push_back(
+            {std::move(name),
+             [member](T& record, const nlohmann::json& v, FieldContext& ctx) {
+                 FieldCodec<M>::Read(v, ctx, record.*member);
+             },
+             &FieldCodec<M>::Word,
+             [member](const T& record, nlohmann::json& out) { FieldCodec<M>::Write(record.*member, out); }});
         return *this;
     }
 
@@ -56,7 +54,9 @@ private:
 namespace detail {
 
 template <class T>
-concept Record = requires(RecordBuilder<T>& b) { T::Describe(b); };
+concept Record = requires(RecordBuilder<T>& b) {
+    T::Describe(b);
+};
 
 // Each record type's field list, built once on first use.
 template <class T>

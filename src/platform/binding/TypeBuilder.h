@@ -33,8 +33,7 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
         info_.fields.push_back({std::move(name),
                                 [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
                                     FieldCodec<M>::Read(v, ctx, static_cast<T&>(c).*member);
@@ -49,8 +48,8 @@ public:
     // A value a scene sets through a setter (engine components keep their state
     // private); the getter gives its default.
     template <class G, class C, class R, class V>
-        requires std::is_base_of_v<C, T> && std::is_invocable_v<const G&, const T&>
-    TypeBuilder& Property(std::string name, G getter, R (C::*setter)(V)) {
+    requires std::is_base_of_v<C, T> && std::is_invocable_v<const G&, const T&> TypeBuilder& Property(
+        std::string name, G getter, R (C::*setter)(V)) {
         using Value = std::remove_cvref_t<V>;
         info_.fields.push_back({std::move(name),
                                 [setter](Component& c, const nlohmann::json& v, FieldContext& ctx) {
@@ -66,51 +65,43 @@ public:
     }
 
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Entry(std::string name, R (C::*fn)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Entry(std::string name, R (C::*fn)()) {
         return Add(std::move(name), EntryInfo::Takes::Nothing,
                    [fn](Component& c, const Argument&) { (static_cast<T&>(c).*fn)(); });
     }
     // Queries too: a scene binding may call them, the result is dropped.
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Entry(std::string name, R (C::*fn)() const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Entry(std::string name, R (C::*fn)() const) {
         return Add(std::move(name), EntryInfo::Takes::Nothing,
                    [fn](Component& c, const Argument&) { (static_cast<const T&>(c).*fn)(); });
     }
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Entry(std::string name, R (C::*fn)(bool)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Entry(std::string name, R (C::*fn)(bool)) {
         return Add(std::move(name), EntryInfo::Takes::Bool,
                    [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(std::get<bool>(a)); });
     }
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Entry(std::string name, R (C::*fn)(int)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Entry(std::string name, R (C::*fn)(int)) {
         return Add(std::move(name), EntryInfo::Takes::Int,
                    [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(std::get<int>(a)); });
     }
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Entry(std::string name, R (C::*fn)(float)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Entry(std::string name, R (C::*fn)(float)) {
         return Add(std::move(name), EntryInfo::Takes::Float,
                    [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(std::get<float>(a)); });
     }
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Entry(std::string name, R (C::*fn)(std::string)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Entry(std::string name, R (C::*fn)(std::string)) {
         return Add(std::move(name), EntryInfo::Takes::String,
                    [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
     }
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Entry(std::string name, R (C::*fn)(const std::string&)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Entry(std::string name, R (C::*fn)(const std::string&)) {
         return Add(std::move(name), EntryInfo::Takes::String,
                    [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
     }
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Entry(std::string name, R (C::*fn)(const InputContext&)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Entry(std::string name, R (C::*fn)(const InputContext&)) {
         EntryInfo e{std::move(name), EntryInfo::Takes::Input, {}, {}};
         e.callInput = [fn](Component& c, const InputContext& ctx) { (static_cast<T&>(c).*fn)(ctx); };
         info_.entries.push_back(std::move(e));
@@ -137,7 +128,7 @@ public:
     }
     // A field already listed (a reference, template or asset) that the scene must set.
     template <class M, class C>
-        requires std::is_base_of_v<C, T> && requires(const M& m) { static_cast<bool>(m); }
+    requires std::is_base_of_v<C, T> && requires(const M& m) { static_cast<bool>(m); }
     TypeBuilder& NeedsSet(std::string name, M C::*member) {
         if (!info_.FindField(name)) throw std::logic_error(info_.name + " needs " + name + ", which is no field of it");
         NeedInfo n;

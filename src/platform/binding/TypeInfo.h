@@ -33,7 +33,7 @@ struct EntryInfo {
     enum class Takes { Nothing, Bool, Int, Float, String, Input };
     std::string name;
     Takes takes = Takes::Nothing;
-    std::function<void(Component&, const Argument&)> call;          // for Nothing..String
+    std::function<void(Component&, const Argument&)> call;           // for Nothing..String
     std::function<void(Component&, const InputContext&)> callInput;  // for Input
 
     // Whether a call may pass this argument ("Nothing" drops one it is given).

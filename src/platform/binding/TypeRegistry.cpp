@@ -127,14 +127,13 @@ bool TypeRegistry::Invoke(Component& target, std::string_view entry, const Argum
     const TypeInfo* info = Of(target);
     const EntryInfo* e = info ? info->FindEntry(entry) : nullptr;
     if (!e) {
-        engine_.GetLog().Write(Log::Level::Warning, "No entry point " + std::string(entry) + " on '" +
-                                                        target.gameObject().name + "'");
+        engine_.GetLog().Write(Log::Level::Warning,
+                               "No entry point " + std::string(entry) + " on '" + target.gameObject().name + "'");
         return false;
     }
     if (!e->Accepts(arg)) {
         engine_.GetLog().Write(Log::Level::Warning, "Entry point " + e->name + " on '" + target.gameObject().name +
-                                                        "' takes " + KindName(e->takes) + ", not " +
-                                                        KindName(arg));
+                                                        "' takes " + KindName(e->takes) + ", not " + KindName(arg));
         return false;
     }
     engine_.Guarded(target, e->name.c_str(), [&] { e->call(target, arg); });

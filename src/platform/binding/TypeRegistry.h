@@ -69,10 +69,14 @@ private:
 
 namespace detail {
 template <class T>
-concept Describable = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Describable = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 // A Describe inherited from a base (taking the base's builder) would list nothing.
 template <class T>
-concept HasSomeDescribe = requires { &T::Describe; };
+concept HasSomeDescribe = requires {
+    &T::Describe;
+};
 }  // namespace detail
 
 template <class T>

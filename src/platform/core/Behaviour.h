@@ -38,7 +38,7 @@ private:
     bool wantsUpdate_ = false;
     bool wantsFixedUpdate_ = false;
     bool wantsContacts_ = false;
-    bool leftRunLists_ = false;  // being destroyed
+    bool leftRunLists_ = false;   // being destroyed
     std::uint64_t runOrder_ = 0;  // creation number: its place in the engine's run lists
 };
 

@@ -66,14 +66,14 @@ void Engine::Step(float realDeltaTime) {
     scaledTime_ += scaled;
     deltaTime_ = scaled;
 
-    RunStarts();                           // 1
-    DeliverInput();                        // 2
-    RunFixedSteps(scaled);                 // 3
+    RunStarts();            // 1
+    DeliverInput();         // 2
+    RunFixedSteps(scaled);  // 3
     deltaTime_ = scaled;
-    RunUpdates();                          // 4
-    ResumeSequences();                     // 5
-    AdvanceSystems();                      // 6
-    FlushDestroyed();                      // 7
+    RunUpdates();       // 4
+    ResumeSequences();  // 5
+    AdvanceSystems();   // 6
+    FlushDestroyed();   // 7
     if (pendingLoad_) CarryOutSceneLoad();
     CompactLists();
     current = outer;
@@ -125,7 +125,8 @@ void Engine::RunFixedSteps(float scaledDelta) {
         fixedAccumulator_ -= step;
         ++steps;
         deltaTime_ = step;
-        fixedUpdaters_.ForEach(nextRunOrder_, [this](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+        fixedUpdaters_.ForEach(nextRunOrder_,
+                               [this](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
         ForEachSystem([step](EngineSystem& s) { s.FixedStep(step); });
     }
     // A long frame drops the steps beyond the cap instead of spiralling.
@@ -321,7 +322,8 @@ void Engine::CompactLists() {
     if (!dirtyTypes_.empty()) {
         std::sort(dirtyTypes_.begin(), dirtyTypes_.end());
         dirtyTypes_.erase(std::unique(dirtyTypes_.begin(), dirtyTypes_.end()), dirtyTypes_.end());
-        for (int type : dirtyTypes_) CompactSlots<Component>(byType_[static_cast<std::size_t>(type)], &Component::typeSlot_);
+        for (int type : dirtyTypes_)
+            CompactSlots<Component>(byType_[static_cast<std::size_t>(type)], &Component::typeSlot_);
         dirtyTypes_.clear();
     }
     sequences_.Compact();

@@ -15,8 +15,7 @@ bool Log::Contains(std::string_view text) const {
 }
 
 bool Log::Contains(Level level, std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const Line& l) { return l.level == level && l.text == text; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) { return l.level == level && l.text == text; });
 }
 
 std::size_t Log::Count(std::string_view text) const {

@@ -15,8 +15,7 @@ public:
     Ref(T* target) : handle_(target ? target->GetHandle() : Handle{}) {}
     Ref(T& target) : handle_(target.GetHandle()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(Object::Resolve(handle_)); }
     T* operator->() const { return get(); }

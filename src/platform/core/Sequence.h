@@ -36,10 +36,10 @@ private:
 struct Wait {
     enum class Kind : std::uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, Operation, Condition };
     Kind kind = Kind::None;
-    double until = 0;          // absolute scaled or real time
-    unsigned long frame = 0;   // frame in which the wait began
-    std::shared_ptr<const bool> done;          // Operation (a copy of its flag, no allocation)
-    bool (*test)(const void*) = nullptr;       // Condition, called on the awaiter that holds it
+    double until = 0;                     // absolute scaled or real time
+    unsigned long frame = 0;              // frame in which the wait began
+    std::shared_ptr<const bool> done;     // Operation (a copy of its flag, no allocation)
+    bool (*test)(const void*) = nullptr;  // Condition, called on the awaiter that holds it
     const void* context = nullptr;
 
     static std::shared_ptr<const bool> FlagOf(const AsyncOperation& op) { return op.state_; }

@@ -122,7 +122,8 @@ void SequenceScheduler::Compact() {
 }
 
 std::size_t SequenceScheduler::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(), [](const Running& s) { return s.root; }));
+    return static_cast<std::size_t>(
+        std::count_if(running_.begin(), running_.end(), [](const Running& s) { return s.root; }));
 }
 
 }  // namespace engine

@@ -14,10 +14,10 @@ struct BodyRecord {
     b2Body* body = nullptr;
     Rigidbody* rigidbody = nullptr;  // null: the static holder of one collider without a body
     GameObject* object = nullptr;
-    std::uint32_t version = 0;       // object's transform version when last in step with the body
-    b2Vec2 lastPosition{0, 0};       // where the object was last put
-    b2Vec2 steppedTo{0, 0};          // where the last step left the body (kinematic riders)
-    std::vector<int> colliders;      // slots of the colliders on this body
+    std::uint32_t version = 0;   // object's transform version when last in step with the body
+    b2Vec2 lastPosition{0, 0};   // where the object was last put
+    b2Vec2 steppedTo{0, 0};      // where the last step left the body (kinematic riders)
+    std::vector<int> colliders;  // slots of the colliders on this body
     b2Vec2 moveTarget{0, 0};
     b2Vec2 velocityBeforeMove{0, 0};
     bool hasMoveTarget = false;

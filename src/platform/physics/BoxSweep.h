@@ -8,9 +8,9 @@ namespace engine {
 
 struct OrientedBox {
     Vec2 center{};
-    Vec2 half{};          // half extents along the box's own axes
-    Vec2 axisX{1, 0};     // unit
-    Vec2 axisY{0, 1};     // unit, axisX turned a quarter counter-clockwise
+    Vec2 half{};       // half extents along the box's own axes
+    Vec2 axisX{1, 0};  // unit
+    Vec2 axisY{0, 1};  // unit, axisX turned a quarter counter-clockwise
 
     static OrientedBox Make(Vec2 center, Vec2 half, float radians);
     // The point of the box nearest to p (p itself when inside).

@@ -51,8 +51,7 @@ private:
         float fraction;  // the nearest hit so far clips the rays into the other layers
         bool stopped = false;
         float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
-            const float value =
-                f(input, static_cast<int>(reinterpret_cast<std::uintptr_t>(tree->GetUserData(proxy))));
+            const float value = f(input, static_cast<int>(reinterpret_cast<std::uintptr_t>(tree->GetUserData(proxy))));
             if (value == 0) stopped = true;
             if (value >= 0 && value < fraction) fraction = value;
             return value;
@@ -60,7 +59,7 @@ private:
     };
 
     b2DynamicTree trees_[kLayers];
-    std::vector<Entry> entries_;  // by collider slot
+    std::vector<Entry> entries_;   // by collider slot
     std::uint32_t populated_ = 0;  // layers with at least one collider
     int counts_[kLayers] = {};
 };

@@ -23,8 +23,8 @@ struct ColliderRecord {
     b2Vec2 half{0, 0};
     float angle = 0;
     std::uint32_t generation = 1;  // bumped when the slot is freed: queued contacts of a gone collider are skipped
-    bool simulated = false;  // switched on and on an active object
-    bool waiting = false;    // queued for a body
+    bool simulated = false;        // switched on and on an active object
+    bool waiting = false;          // queued for a body
     bool removing = false;
     bool inUse = false;
     std::vector<std::uint32_t> pairs;  // touching contact pairs (ContactLedger slots)

@@ -114,7 +114,8 @@ void ContactLedger::EndContact(b2Contact* contact) {
     auto& listA = backend_.ColliderAt(a).pairs;
     auto& listB = backend_.ColliderAt(b).pairs;
     const auto& shorter = listA.size() <= listB.size() ? listA : listB;
-    auto it = std::find_if(shorter.begin(), shorter.end(), [&](std::uint32_t p) { return pairs_[p].contact == contact; });
+    auto it =
+        std::find_if(shorter.begin(), shorter.end(), [&](std::uint32_t p) { return pairs_[p].contact == contact; });
     if (it == shorter.end()) return;
     const std::uint32_t p = *it;
     Deactivate(p);

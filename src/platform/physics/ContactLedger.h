@@ -45,10 +45,10 @@ public:
 private:
     enum class Kind : std::uint8_t { Enter, Stay, Exit };
     struct Pair {
-        int a = -1, b = -1;           // collider slots
+        int a = -1, b = -1;                // collider slots
         std::uint32_t genA = 0, genB = 0;  // their generations when the contact began
-        b2Contact* contact = nullptr; // null once the contact ended
-        Handle bodyA, bodyB;          // each side's rigidbody when the contact began
+        b2Contact* contact = nullptr;      // null once the contact ended
+        Handle bodyA, bodyB;               // each side's rigidbody when the contact began
         unsigned long beganStep = 0;
         std::uint32_t generation = 1;
         std::uint32_t activeSlot = 0;

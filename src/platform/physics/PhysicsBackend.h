@@ -114,7 +114,7 @@ private:
     std::vector<int> freeBodies_;
     std::vector<ColliderRecord> colliders_;
     std::vector<int> freeColliders_;
-    std::vector<int> waiting_;     // colliders queued for a body
+    std::vector<int> waiting_;  // colliders queued for a body
     CastIndex index_;
     struct Overlap {
         int a = -1, b = -1;  // collider slots: a on the kinematic body

@@ -78,7 +78,9 @@ RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, 
     if (!found) return {};
     if (fromInside) return {found->collider, origin, dir * -1.0f, 0};
     const b2Vec2 point = p1 + nearest.fraction * (p2 - p1);
-    return {found->collider, {point.x, point.y}, {nearest.normal.x, nearest.normal.y},
+    return {found->collider,
+            {point.x, point.y},
+            {nearest.normal.x, nearest.normal.y},
             nearest.fraction * (p2 - p1).Length()};
 }
 

@@ -20,8 +20,7 @@ RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, La
     return backend_->Raycast(origin, direction, distance, mask);
 }
 
-RaycastHit PhysicsWorld::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
-                                 LayerMask mask) {
+RaycastHit PhysicsWorld::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance, LayerMask mask) {
     return backend_->BoxCast(origin, size, angle, direction, distance, mask);
 }
 

@@ -9,21 +9,21 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorControllerReader.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/camera/Camera.h"
 #include "platform/binding/TypeRegistry.h"
+#include "platform/camera/Camera.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/localization/LocalizationTable.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/shake/CameraShakeSource.h"
-#include "platform/timeline/TimelinePlayer.h"
 #include "platform/render/ColorCodec.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Tilemap.h"
 #include "platform/render/TilemapRenderer.h"
+#include "platform/shake/CameraShakeSource.h"
+#include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -73,7 +73,6 @@ AnimatorController ReadController(const AssetEntry& entry) {
         entry.Fail("", e.what());
     }
 }
-
 
 LocalizationTable ReadLocalization(const AssetEntry& entry) {
     try {

@@ -129,16 +129,14 @@ void SceneBuilder::BuildTemplate(GameObject& root, int index, std::shared_ptr<co
     scene_ = std::move(scene);
     const SceneModel::Range& range = model_->templateRanges[static_cast<std::size_t>(index)];
     templateHandles_.objects.assign(static_cast<std::size_t>(range.objectEnd - range.objectBegin), Handle{});
-    templateHandles_.components.assign(static_cast<std::size_t>(range.componentEnd - range.componentBegin),
-                                       Handle{});
+    templateHandles_.components.assign(static_cast<std::size_t>(range.componentEnd - range.componentBegin), Handle{});
     Guarded([&] {
         Make(root.engine(), model_->templates[static_cast<std::size_t>(index)], nullptr, &root);
         Finish();
     });
 }
 
-GameObject& SceneBuilder::Make(Engine& engine, const SceneModel::Object& desc, GameObject* parent,
-                               GameObject* given) {
+GameObject& SceneBuilder::Make(Engine& engine, const SceneModel::Object& desc, GameObject* parent, GameObject* given) {
     currentObject_ = desc.label;
     GameObject& go = given ? *given : engine.CreateObject(desc.name, parent);
     madeObjects_.push_back({&desc, &go});

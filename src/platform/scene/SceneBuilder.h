@@ -92,10 +92,10 @@ private:
     const TypeRegistry& types_;
     std::shared_ptr<const SceneModel> model_;
     std::shared_ptr<const SceneAssets> assets_;
-    int building_ = -1;                   // template index, or -1 for the scene
-    std::shared_ptr<Handles> sceneOwn_;    // filled while building the scene
+    int building_ = -1;                     // template index, or -1 for the scene
+    std::shared_ptr<Handles> sceneOwn_;     // filled while building the scene
     std::shared_ptr<const Handles> scene_;  // the scene's objects, as templates refer to them
-    Handles templateHandles_;             // a template copy's objects, by slot within its range
+    Handles templateHandles_;               // a template copy's objects, by slot within its range
     std::vector<MadeObject> madeObjects_;
     std::vector<MadeComponent> madeComponents_;
     std::vector<std::pair<int, TemplateRef>> templates_;  // made so far, by template index

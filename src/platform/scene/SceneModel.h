@@ -27,7 +27,7 @@ struct SceneModel {
         std::string tag = "Untagged";
         int layer = 0;
         bool active = true;
-        Vec3 position{};  // local, relative to the parent
+        Vec3 position{};     // local, relative to the parent
         float rotation = 0;  // local, degrees about z
         Vec3 scale{1, 1, 1};
         std::string parent;  // id of another scene object (top-level objects only)

@@ -112,8 +112,8 @@ private:
         const bool templateRoot = owner >= 0 && top;
         if (templateRoot && o.id.empty()) Fail(label, "id", "a template needs an id");
         if (!o.id.empty()) {
-            SceneModel::Id entry{templateRoot ? SceneModel::Id::Kind::Template : SceneModel::Id::Kind::Object,
-                                 o.slot, owner, (templateRoot ? "template " : "object ") + label};
+            SceneModel::Id entry{templateRoot ? SceneModel::Id::Kind::Template : SceneModel::Id::Kind::Object, o.slot,
+                                 owner, (templateRoot ? "template " : "object ") + label};
             AddId(o.id, entry, label, "id");
         }
         if (auto it = v.find("tag"); it != v.end()) o.tag = ReadString(*it, label, "tag", true);
@@ -146,16 +146,15 @@ private:
         if (auto it = v.find("children"); it != v.end()) {
             if (!it->is_array()) Fail(label, "children", "expected a list of objects");
             if (!it->empty() && depth + 1 > SceneReader::kMaxHierarchyDepth)
-                Fail(label, "children", "objects are nested deeper than " +
-                                            std::to_string(SceneReader::kMaxHierarchyDepth));
+                Fail(label, "children",
+                     "objects are nested deeper than " + std::to_string(SceneReader::kMaxHierarchyDepth));
             for (std::size_t i = 0; i < it->size(); ++i)
                 o.children.push_back(ReadObject((*it)[i], path + "." + Item("children", i), owner, false, depth + 1));
         }
         return o;
     }
 
-    SceneModel::Component ReadComponent(json& v, const std::string& object, const std::string& path,
-                                        int owner) {
+    SceneModel::Component ReadComponent(json& v, const std::string& object, const std::string& path, int owner) {
         if (!v.is_object()) Fail(object, path, "expected {\"type\": name, \"fields\": {...}}");
         RefuseUnknownKeys(v, object, path + ".", {"type", "id", "enabled", "fields"});
         SceneModel::Component c;
@@ -167,8 +166,8 @@ private:
         c.type = ReadString(*type, object, path + ".type", true);
         if (auto it = v.find("id"); it != v.end()) {
             c.id = ReadString(*it, object, path + ".id", true);
-            AddId(c.id, {SceneModel::Id::Kind::Component, c.slot, owner, c.type + " component " + Quoted(c.id)},
-                  object, path + ".id");
+            AddId(c.id, {SceneModel::Id::Kind::Component, c.slot, owner, c.type + " component " + Quoted(c.id)}, object,
+                  path + ".id");
         }
         if (auto it = v.find("enabled"); it != v.end()) {
             if (!it->is_boolean()) Fail(object, c.type + ".enabled", "expected true or false");
@@ -199,8 +198,8 @@ private:
             if (it == m_.ids.end()) Fail(o.label, "parent", "no object has the id " + Quoted(o.parent));
             const SceneModel::Id& target = it->second;
             if (target.kind != SceneModel::Id::Kind::Object || target.owner != -1)
-                Fail(o.label, "parent", Quoted(o.parent) + " is not an object of the scene (it is " + target.label +
-                                            ")");
+                Fail(o.label, "parent",
+                     Quoted(o.parent) + " is not an object of the scene (it is " + target.label + ")");
             if (target.slot == o.slot) Fail(o.label, "parent", "an object cannot be its own parent");
             parentOf_[static_cast<std::size_t>(o.slot)] = target.slot;
         }

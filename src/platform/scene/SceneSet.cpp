@@ -30,8 +30,7 @@ bool IsInside(const fs::path& folder, const fs::path& p) {
 }
 
 // Reads folder/name, following links only while they stay inside the folder.
-std::string ReadInside(const fs::path& folder, const std::string& name, const std::string& label,
-                       std::size_t& budget) {
+std::string ReadInside(const fs::path& folder, const std::string& name, const std::string& label, std::size_t& budget) {
     std::error_code ec;
     const fs::path real = fs::canonical(folder / name, ec);
     if (ec) throw SceneError(label, "", "", "cannot be read: " + ec.message());

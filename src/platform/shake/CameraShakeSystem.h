@@ -50,7 +50,7 @@ private:
     Engine& engine_;
     std::array<Impulse, kKeptImpulses> kept_{};
     unsigned long emitted_ = 0;
-    Vec3 kick_;    // impulse velocity not yet spent
+    Vec3 kick_;  // impulse velocity not yet spent
     Vec3 offset_;
     Listener listener_;
 };

@@ -31,8 +31,7 @@ public:
     // Renames path to path + suffix, or path + suffix + ".N" with the first free N, never
     // overwriting an earlier one, and syncs the folder. The new path, or none with error set
     // (the file then stays where it was).
-    static std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix,
-                                                std::string& error);
+    static std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix, std::string& error);
 
     // Creates the folder and any missing parents, syncing each new folder's entry into its
     // parent so that it survives a power loss. True when the folder exists afterwards.

@@ -26,7 +26,8 @@ Argument ReadArgument(const json& v, const AssetEntry& entry, const std::string&
     }
     if (v.is_number_float()) {
         const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) entry.Fail(key, "number out of range");
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            entry.Fail(key, "number out of range");
         return static_cast<float>(d);
     }
     entry.Fail(key, "expected null, true, false, a number or a string");

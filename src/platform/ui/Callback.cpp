@@ -16,8 +16,7 @@ bool Callback::Invoke(const Argument& widgetValue) const {
         for (const auto& c : object->Components())
             if (c->TypeIndex() == type->typeIndex) return registry.Invoke(*c, entry, arg);
     }
-    object->engine().GetLog().Write(Log::Level::Warning,
-                                    "No " + component + " on '" + object->name + "' for " + entry);
+    object->engine().GetLog().Write(Log::Level::Warning, "No " + component + " on '" + object->name + "' for " + entry);
     return false;
 }
 

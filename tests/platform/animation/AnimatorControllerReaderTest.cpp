@@ -80,11 +80,8 @@ TEST_P(AnimatorControllerReaderRefuses, NamingTheBadKey) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorControllerReaderRefuses,
     testing::Values(
-        BadDocument{"(top)", "[1, 2]"},
-        BadDocument{"states", "{}"},
-        BadDocument{"states", R"({"states": []})"},
-        BadDocument{"state", R"({"state": [], )" S1 "}"},
-        BadDocument{"states[0]", R"({"states": ["A"]})"},
+        BadDocument{"(top)", "[1, 2]"}, BadDocument{"states", "{}"}, BadDocument{"states", R"({"states": []})"},
+        BadDocument{"state", R"({"state": [], )" S1 "}"}, BadDocument{"states[0]", R"({"states": ["A"]})"},
         BadDocument{"states[0].name", R"({"states": [{"length": 1}]})"},
         BadDocument{"states[0].name", R"({"states": [{"name": "*", "length": 1}]})"},
         BadDocument{"states[1].name", R"({"states": [{"name": "A", "length": 1}, {"name": "A", "length": 2}]})"},
@@ -100,10 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                                        {"time": 0.2, "function": "G"}]}]})"},
         BadDocument{"states[0].events[0].function",
                     R"({"states": [{"name": "A", "length": 1, "events": [{"time": 0}]}]})"},
-        BadDocument{"states[0].events[0].argument",
-                    R"({"states": [{"name": "A", "length": 1, "events": [{"time": 0, "function": "F", "argument": [1]}]}]})"},
-        BadDocument{"states[0].events[0].argument",
-                    R"({"states": [{"name": "A", "length": 1, "events": [{"time": 0, "function": "F", "argument": 3000000000}]}]})"},
+        BadDocument{
+            "states[0].events[0].argument",
+            R"({"states": [{"name": "A", "length": 1, "events": [{"time": 0, "function": "F", "argument": [1]}]}]})"},
+        BadDocument{
+            "states[0].events[0].argument",
+            R"({"states": [{"name": "A", "length": 1, "events": [{"time": 0, "function": "F", "argument": 3000000000}]}]})"},
         BadDocument{"states[0].events[0].when",
                     R"({"states": [{"name": "A", "length": 1, "events": [{"time": 0, "function": "F", "when": 1}]}]})"},
         BadDocument{"defaultState", "{" S1 R"(, "defaultState": "B"})"},
@@ -113,13 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"transitions[0].from", "{" S1 R"(, "transitions": [{"from": "B", "to": "A", "trigger": "T"}]})"},
         BadDocument{"transitions[0].to", "{" S1 R"(, "transitions": [{"from": "A", "to": "B", "trigger": "T"}]})"},
         BadDocument{"transitions[0].trigger", "{" S1 R"(, "transitions": [{"from": "A", "to": "A", "trigger": ""}]})"},
-        BadDocument{"transitions[0].trigger", "{" S1 R"(, "transitions": [{"from": "A", "to": "A", "exitTime": true}]})"},
+        BadDocument{"transitions[0].trigger",
+                    "{" S1 R"(, "transitions": [{"from": "A", "to": "A", "exitTime": true}]})"},
         BadDocument{"transitions[0]", "{" S2 R"(, "transitions": [{"from": "A", "to": "L"}]})"},
         BadDocument{"transitions[0].bools", "{" S2 R"(, "transitions": [{"from": "A", "to": "L", "bools": ["x"]}]})"},
         BadDocument{"transitions[0].bools.isRunning",
                     "{" S2 R"(, "transitions": [{"from": "A", "to": "L", "bools": {"isRunning": 1}}]})"},
-        BadDocument{"transitions[0].exitTime", "{" S2 R"(, "transitions": [{"from": "L", "to": "A", "exitTime": true}]})"},
-        BadDocument{"transitions[0].exitTime", "{" S2 R"(, "transitions": [{"from": "A", "to": "L", "exitTime": "yes"}]})"},
+        BadDocument{"transitions[0].exitTime",
+                    "{" S2 R"(, "transitions": [{"from": "L", "to": "A", "exitTime": true}]})"},
+        BadDocument{"transitions[0].exitTime",
+                    "{" S2 R"(, "transitions": [{"from": "A", "to": "L", "exitTime": "yes"}]})"},
         BadDocument{"transitions[0].after", "{" S2 R"(, "transitions": [{"from": "A", "to": "L", "after": 1}]})"}));
 
 #undef S1

@@ -13,7 +13,6 @@
 #include "platform/animation/AnimatorControllerReader.h"
 #include "platform/binding/TypeRegistry.h"
 
-
 using namespace engine;
 
 namespace {

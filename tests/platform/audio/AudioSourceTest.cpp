@@ -47,8 +47,9 @@ TEST(AudioSourceVolume, IsHeldWithinZeroAndOne) {
         float written, read;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{-0.5f, 0}, {-0.0f, 0}, {0, 0},        {0.3f, 0.3f}, {1, 1},
-                          {1.7f, 1},  {inf, 1},   {-inf, 0},     {std::numeric_limits<float>::quiet_NaN(), 0},
+    const Case cases[] = {{-0.5f, 0},      {-0.0f, 0}, {0, 0},
+                          {0.3f, 0.3f},    {1, 1},     {1.7f, 1},
+                          {inf, 1},        {-inf, 0},  {std::numeric_limits<float>::quiet_NaN(), 0},
                           {1e-30f, 1e-30f}};
     AudioSource source;
     for (const Case& c : cases) {
@@ -76,9 +77,9 @@ TEST_F(AudioSourceTest, ClipThatDoesNotLoopStopsAtItsEndAtThePitchsPace) {
         EXPECT_FALSE(s.IsPlaying()) << "pitch " << c.pitch;
         EXPECT_EQ(s.PlaybackTime(), 0.0f);
         const auto frame = std::to_string(engine().FrameCount());
-        EXPECT_EQ(heard, (std::vector<std::string>{"Jukebox Boing started@" +
-                                                        std::to_string(engine().FrameCount() - c.framesToEnd),
-                                                    "Jukebox Boing ended@" + frame}));
+        EXPECT_EQ(heard, (std::vector<std::string>{
+                             "Jukebox Boing started@" + std::to_string(engine().FrameCount() - c.framesToEnd),
+                             "Jukebox Boing ended@" + frame}));
         engine().Destroy(s.gameObject());
         Step();
     }
@@ -207,8 +208,9 @@ TEST(AudioSourceInAnimationEvent, FirstSourceMadeByAnEventPlaysAndEverySystemAdv
     auto& late = engine.System<LateSystem>();
     GameObject& go = engine.CreateObject("Cue");
     go.AddComponent<SoundProbe>();
-    go.AddComponent<Animator>().SetController(std::make_shared<AnimatorController>(AnimatorControllerReader::Read(
-        nlohmann::json::parse(R"({"states": [{"name": "Go", "length": 1, "events": [{"time": 0, "function": "MakeNoise"}]}]})"))));
+    go.AddComponent<Animator>().SetController(
+        std::make_shared<AnimatorController>(AnimatorControllerReader::Read(nlohmann::json::parse(
+            R"({"states": [{"name": "Go", "length": 1, "events": [{"time": 0, "function": "MakeNoise"}]}]})"))));
     engine.RunFrames(3, kStep);
     auto* noise = engine.FindObjectOfType<AudioSource>();
     ASSERT_NE(noise, nullptr);

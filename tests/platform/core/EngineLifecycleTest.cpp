@@ -218,8 +218,7 @@ TEST_F(EngineLifecycle, BehavioursSwitchedDuringTheFrameKeepTheirPlaceInCreation
     late.onUpdate = [&] { c.SetEnabled(true); };
     EXPECT_EQ(oneFrame(), (V{"hook.Update", "a.Update", "b.Update", "d.Update", "hook.Update"}));
     late.onUpdate = nullptr;
-    EXPECT_EQ(oneFrame(),
-              (V{"hook.Update", "a.Update", "b.Update", "c.Update", "d.Update", "hook.Update"}));
+    EXPECT_EQ(oneFrame(), (V{"hook.Update", "a.Update", "b.Update", "c.Update", "d.Update", "hook.Update"}));
 
     // An object switched off and on again, and a behaviour off and on in one frame.
     dObject.SetActive(false);

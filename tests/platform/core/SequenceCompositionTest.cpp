@@ -79,15 +79,15 @@ protected:
 TEST_F(SequenceComposition, AnAwaitedChildRunsAtOnceAndItsParentGoesOnInTheFrameItEnds) {
     c.StartSequence(c.Parent(2));
     Frames(4);
-    EXPECT_EQ(c.marks, (Marks{"parent@0", "child begins@0", "child ends@2", "parent goes on@2",
-                              "second child begins@2", "second child ends@3", "parent ends@3"}));
+    EXPECT_EQ(c.marks, (Marks{"parent@0", "child begins@0", "child ends@2", "parent goes on@2", "second child begins@2",
+                              "second child ends@3", "parent ends@3"}));
     EXPECT_EQ(engine().RunningSequenceCount(), 0u);
 }
 
 TEST_F(SequenceComposition, AChildThatEndsInItsFirstStepDoesNotCostTheParentAFrame) {
     c.StartSequence(c.Parent(0));
-    EXPECT_EQ(c.marks, (Marks{"parent@0", "child begins@0", "child ends@0", "parent goes on@0",
-                              "second child begins@0"}));
+    EXPECT_EQ(c.marks,
+              (Marks{"parent@0", "child begins@0", "child ends@0", "parent goes on@0", "second child begins@0"}));
 }
 
 TEST_F(SequenceComposition, ChildrenNestAndEndingsClimbThroughEveryParentInOneFrame) {

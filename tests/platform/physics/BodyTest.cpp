@@ -136,7 +136,7 @@ TEST_F(BodyTest, RestingBoxSitsWithinTheSkinAndTheGroundTestFindsIt) {
 }
 
 TEST_F(BodyTest, BodiesNeverTipOver) {
-    StaticBox("ledge", {-5, -0.5f}, {10, 1});  // ends at x = 0
+    StaticBox("ledge", {-5, -0.5f}, {10, 1});     // ends at x = 0
     GameObject& box = Body("box", {0.3f, 0.5f});  // most of it hangs over the edge
     Steps(100);
     EXPECT_NEAR(Bottom(box), 0.0f, 0.02f) << "a body free to turn would have tipped off";
@@ -262,14 +262,14 @@ TEST_P(Bounds, ComeFromSizeOffsetAndTransformAndMatchWhatCastsHit) {
     EXPECT_NEAR(top.distance, 5.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Bounds,
-                         ::testing::Values(BoundsCase{"Plain", {1, 1}, {0, 0}, {1, 1, 1}, 0, {10, 20}, {1, 1}},
-                                           BoundsCase{"SizeAndOffset", {2, 1}, {0.5f, -1}, {1, 1, 1}, 0, {10.5f, 19}, {2, 1}},
-                                           BoundsCase{"Scaled", {2, 1}, {0.5f, 0}, {2, 3, 1}, 0, {11, 20}, {4, 3}},
-                                           BoundsCase{"MirroredMirrorsTheOffset", {2, 1}, {0.5f, 0}, {-1, 1, 1}, 0,
-                                                      {9.5f, 20}, {2, 1}},
-                                           BoundsCase{"QuarterTurn", {2, 1}, {1, 0}, {1, 1, 1}, 90, {10, 21}, {1, 2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Bounds,
+    ::testing::Values(BoundsCase{"Plain", {1, 1}, {0, 0}, {1, 1, 1}, 0, {10, 20}, {1, 1}},
+                      BoundsCase{"SizeAndOffset", {2, 1}, {0.5f, -1}, {1, 1, 1}, 0, {10.5f, 19}, {2, 1}},
+                      BoundsCase{"Scaled", {2, 1}, {0.5f, 0}, {2, 3, 1}, 0, {11, 20}, {4, 3}},
+                      BoundsCase{"MirroredMirrorsTheOffset", {2, 1}, {0.5f, 0}, {-1, 1, 1}, 0, {9.5f, 20}, {2, 1}},
+                      BoundsCase{"QuarterTurn", {2, 1}, {1, 0}, {1, 1, 1}, 90, {10, 21}, {1, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, ResizingAColliderMovesWhatItTouches) {
     GameObject& floor = Ground();

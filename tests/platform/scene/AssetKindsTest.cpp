@@ -41,13 +41,15 @@ protected:
     }
     TypeRegistry& types() { return engine().System<TypeRegistry>(); }
     std::shared_ptr<const SceneAssets> ReadAssets(const char* text) {
-        return std::make_shared<const SceneAssets>(SceneAssets::Read(json::parse(text), "assets.json", types().AssetKinds()));
+        return std::make_shared<const SceneAssets>(
+            SceneAssets::Read(json::parse(text), "assets.json", types().AssetKinds()));
     }
     Oven& BuildOven(const std::shared_ptr<const SceneAssets>& assets, const std::string& values) {
-        SceneBuilder::BuildNow(engine(),
-                               json::parse(R"({"objects": [{"name": "oven", "components": [{"type": "Oven", "fields": {)" +
-                                           values + "}}]}]}"),
-                               "kitchen.scene.json", assets);
+        SceneBuilder::BuildNow(
+            engine(),
+            json::parse(R"({"objects": [{"name": "oven", "components": [{"type": "Oven", "fields": {)" + values +
+                        "}}]}]}"),
+            "kitchen.scene.json", assets);
         return *engine().FindObjectByName("oven")->GetComponent<Oven>();
     }
     SceneError Refusal(const std::shared_ptr<const SceneAssets>& assets, const std::string& values) {
@@ -103,7 +105,8 @@ TEST_F(AssetKindsTest, TheAssetsFileRefusesUnknownListsAndBadEntriesNamingThem) 
         {R"({"recipes": [{"bakeTime": 1}]})", "recipes[0]", "name", "expected a non-empty string"},
         {R"({"recipes": [{"name": "Bun", "bakeTime": -1}]})", "recipe \"Bun\"", "bakeTime", "expected a number from 0"},
         {R"({"recipes": [{"name": "Bun", "colour": 1}]})", "recipe \"Bun\"", "colour", "no such key"},
-        {R"({"recipes": [{"name": "Bun"}, {"name": "Bun"}]})", "recipe \"Bun\"", "name", "another recipe has this name"},
+        {R"({"recipes": [{"name": "Bun"}, {"name": "Bun"}]})", "recipe \"Bun\"", "name",
+         "another recipe has this name"},
     };
     for (const Case& c : cases) {
         try {

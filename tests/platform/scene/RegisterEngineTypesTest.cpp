@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/RegisterEngineTypes.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/localization/LocalizedText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -45,7 +45,9 @@ protected:
         shared->Add("Door", door);
         assets = shared;
     }
-    void Build(const std::string& text) { SceneBuilder::BuildNow(engine(), json::parse(text), "ui.scene.json", assets); }
+    void Build(const std::string& text) {
+        SceneBuilder::BuildNow(engine(), json::parse(text), "ui.scene.json", assets);
+    }
     template <class T>
     T& On(const char* name) {
         GameObject* go = engine().FindObjectByName(name);
@@ -142,7 +144,8 @@ TEST_F(RegisterEngineTypesTest, BadEngineValuesAreRefusedWithTheirField) {
         {R"({"type": "Toggle", "fields": {"isOn": "yes"}})", "Toggle.isOn", "expected true or false"},
         {R"({"type": "Button", "fields": {"onClick": [{"target": {"object": "x"}, "entry": "Click"}]}})",
          "Button.onClick[0].entry", "no component of object \"x\" has entry point \"Click\""},
-        {R"({"type": "Canvas", "fields": {"shown": true}})", "Canvas.shown", "Canvas has no such field; its fields: rect"},
+        {R"({"type": "Canvas", "fields": {"shown": true}})", "Canvas.shown",
+         "Canvas has no such field; its fields: rect"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.component);
@@ -173,4 +176,3 @@ TEST_F(RegisterEngineTypesTest, ScenesSetCanvasRectanglesTouchableImagesAndLocal
 }
 
 }  // namespace
-

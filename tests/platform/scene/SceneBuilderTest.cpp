@@ -8,8 +8,8 @@
 #include "fixtures/EngineFixture.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneError.h"
-#include "platform/scene/SceneReader.h"
 #include "platform/scene/SceneProbes.h"
+#include "platform/scene/SceneReader.h"
 
 using namespace engine;
 using namespace scene_probes;
@@ -176,10 +176,13 @@ TEST_F(SceneBuilderTest, AFaultyDocumentNamesTheObjectAndFieldAndMakesNothing) {
         {"unknown type", R"([{"id": "hero", "components": [{"type": "Wacher"}]}])", "\"hero\"", "components[0].type",
          "no component type is named \"Wacher\""},
         {"unknown field", R"([{"id": "hero", "components": [{"type": "Watcher", "fields": {"numbr": 1}}]}])",
-         "\"hero\"", "Watcher.numbr", "Watcher has no such field; its fields: number, speed, words, friendObject, friendWatcher, shot, clip, onDone"},
+         "\"hero\"", "Watcher.numbr",
+         "Watcher has no such field; its fields: number, speed, words, friendObject, friendWatcher, shot, clip, "
+         "onDone"},
         {"wrong value type", R"([{"id": "hero", "components": [{"type": "Watcher", "fields": {"number": "5"}}]}])",
          "\"hero\"", "Watcher.number", "expected a whole number"},
-        {"object without an id", R"([{"name": "Ledge", "components": [{"type": "Watcher", "fields": {"speed": true}}]}])",
+        {"object without an id",
+         R"([{"name": "Ledge", "components": [{"type": "Watcher", "fields": {"speed": true}}]}])",
          "\"Ledge\" (objects[0])", "Watcher.speed", "expected a number"},
         {"dangling reference",
          R"([{"id": "hero", "components": [{"type": "Watcher", "fields": {"friendObject": {"object": "ghost"}}}]}])",
@@ -220,7 +223,8 @@ TEST_F(SceneBuilderTest, AFaultyDocumentNamesTheObjectAndFieldAndMakesNothing) {
         {"id of a template used again", R"([{"id": "bulletShot"}])", "\"bullet\"", "components[0].id",
          "the id \"bulletShot\" is also used by object \"bulletShot\""},
         {"unknown object key", R"([{"id": "hero", "postion": [1, 2]}])", "\"hero\"", "postion", "no such key"},
-        {"layer out of range", R"([{"id": "hero", "layer": 32}])", "\"hero\"", "layer", "expected a layer from 0 to 31"},
+        {"layer out of range", R"([{"id": "hero", "layer": 32}])", "\"hero\"", "layer",
+         "expected a layer from 0 to 31"},
         {"position not a vector", R"([{"id": "hero", "position": [1]}])", "\"hero\"", "position",
          "expected [x, y] or [x, y, z]"},
         {"parent not found", R"([{"id": "hero", "parent": "nope"}])", "\"hero\"", "parent",
@@ -229,8 +233,9 @@ TEST_F(SceneBuilderTest, AFaultyDocumentNamesTheObjectAndFieldAndMakesNothing) {
          "\"bulletTip\" is not an object of the scene (it is object \"bulletTip\")"},
         {"own parent", R"([{"id": "hero", "parent": "hero"}])", "\"hero\"", "parent",
          "an object cannot be its own parent"},
-        {"parents in a cycle", R"([{"id": "a", "parent": "c"}, {"id": "b", "parent": "a"}, {"id": "c", "parent": "b"}])",
-         "\"a\"", "parent", "the parents form a cycle"},
+        {"parents in a cycle",
+         R"([{"id": "a", "parent": "c"}, {"id": "b", "parent": "a"}, {"id": "c", "parent": "b"}])", "\"a\"", "parent",
+         "the parents form a cycle"},
         {"parent on a nested object", R"([{"id": "a", "children": [{"id": "b", "parent": "a"}]}])", "\"b\"", "parent",
          "a nested object's parent is the object it is nested in"},
     };

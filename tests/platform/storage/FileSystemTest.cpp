@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,7 +124,10 @@ TEST_F(FileSystemTest, WriteNeverGoesThroughWhatStandsAtTheTemporaryName) {
         {"a link to a file", [&] { fs::create_symlink(outside, path + ".tmp"); }},
         {"a link to nothing yet", [&] { fs::create_symlink(At("outside/new"), path + ".tmp"); }},
         {"a hard link", [&] { fs::create_hard_link(outside, path + ".tmp"); }},
-        {"a stale file", [&] { Put(path + ".tmp", Bytes{8, 8, 8, 8, 8, 8, 8, 8}); }},
+        {"a stale file",
+         [&] {
+             Put(path + ".tmp", Bytes{8, 8, 8, 8, 8, 8, 8, 8});
+         }},
     };
     for (const Case& c : cases) {
         c.plant();

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,7 +120,6 @@ struct Damage {
     const char* expectedInError;
 };
 void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
-
 
 class ObjectReaderRejects : public ::testing::TestWithParam<Damage> {};
 

@@ -29,7 +29,9 @@ std::vector<std::string>& Calls() {
 // Notes each signal it receives with the frame and the player's time.
 struct Stage : Behaviour {
     Ref<TimelinePlayer> player;
-    void Note(const std::string& what) { Calls().push_back(gameObject().name + "." + what + "@" + std::to_string(Time::FrameCount())); }
+    void Note(const std::string& what) {
+        Calls().push_back(gameObject().name + "." + what + "@" + std::to_string(Time::FrameCount()));
+    }
     void Say(std::string words) { Note("Say(" + words + ")"); }
     void Cue() { Note("Cue"); }
     void PauseIt() {
@@ -42,7 +44,10 @@ struct Stage : Behaviour {
     }
     static void Describe(TypeBuilder<Stage>& t) {
         t.Field("player", &Stage::player);
-        t.Entry("Say", &Stage::Say).Entry("Cue", &Stage::Cue).Entry("PauseIt", &Stage::PauseIt).Entry("StopIt", &Stage::StopIt);
+        t.Entry("Say", &Stage::Say)
+            .Entry("Cue", &Stage::Cue)
+            .Entry("PauseIt", &Stage::PauseIt)
+            .Entry("StopIt", &Stage::StopIt);
     }
 };
 
@@ -53,7 +58,8 @@ protected:
         RegisterEngineTypes(types());
         types().Register<Stage>("Stage");
         engine().System<TimelineSystem>().SetListener([this](const TimelinePlayer& p, TimelineSystem::Event e) {
-            events.push_back(p.gameObject().name + " " + TimelineSystem::EventName(e) + "@" + std::to_string(engine().FrameCount()));
+            events.push_back(p.gameObject().name + " " + TimelineSystem::EventName(e) + "@" +
+                             std::to_string(engine().FrameCount()));
         });
         assets = std::make_shared<const SceneAssets>(SceneAssets::Read(json::parse(R"({"timelines": [
             {"name": "Intro", "length": 0.5, "signals": [
@@ -64,17 +70,22 @@ protected:
                 {"time": 0.1, "function": "PauseIt"}, {"time": 0.2, "function": "Say", "argument": "after"}]},
             {"name": "Stopping", "length": 1, "signals": [
                 {"time": 0.1, "function": "StopIt"}, {"time": 0.1, "function": "Say", "argument": "never"}]}
-        ]})"), "assets.json", types().AssetKinds()));
+        ]})"),
+                                                                       "assets.json", types().AssetKinds()));
     }
     TypeRegistry& types() { return engine().System<TypeRegistry>(); }
     TimelinePlayer& Build(const std::string& timeline, const std::string& extra = "") {
-        SceneBuilder::BuildNow(engine(), json::parse(R"({"objects": [
+        SceneBuilder::BuildNow(engine(),
+                               json::parse(R"({"objects": [
             {"id": "boss", "name": "boss", "components": [{"type": "Stage"}]},
             {"id": "director", "name": "director", "components": [
-                {"type": "TimelinePlayer", "id": "player", "fields": {"timeline": ")" + timeline + R"(",
-                 "bindings": [{"track": "Boss", "object": {"object": "boss"}}])" + extra + R"(}},
+                {"type": "TimelinePlayer", "id": "player", "fields": {"timeline": ")" +
+                                           timeline + R"(",
+                 "bindings": [{"track": "Boss", "object": {"object": "boss"}}])" +
+                                           extra + R"(}},
                 {"type": "Stage", "fields": {"player": {"component": "player"}}}]}
-        ]})"), "stage.scene.json", assets);
+        ]})"),
+                               "stage.scene.json", assets);
         return *engine().FindObjectByName("director")->GetComponent<TimelinePlayer>();
     }
 

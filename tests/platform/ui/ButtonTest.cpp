@@ -58,8 +58,8 @@ protected:
 TEST_F(ButtonTest, ClickRunsItsCallbacksInOrderOnTheTargetOrOneOfItsComponents) {
     button->onClick = {To("Clicked"), To("Clicked", "Other"), To("Pick", "Receiver", 4)};
     EXPECT_TRUE(button->Click());
-    EXPECT_EQ(calls, (std::vector<std::string>{"Receiver.Clicked", "Other.Clicked", "Other.Clicked",
-                                               "Receiver.Pick 4"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Receiver.Clicked", "Other.Clicked", "Other.Clicked", "Receiver.Pick 4"}));
 }
 
 TEST_F(ButtonTest, PressAndReleasePassTrueAndFalseUnlessTheCallbackBindsItsOwnArgument) {
@@ -129,8 +129,8 @@ TEST_F(ButtonTest, HeldButtonIsLetGoEvenAfterItsCanvasIsHidden) {
 TEST_F(ButtonTest, CallbackWhoseTargetIsGoneIsSkippedAndAMissingComponentIsReported) {
     GameObject& doomed = Object("Doomed");
     doomed.AddComponent<Receiver>();
-    button->onClick = {Callback{Ref<GameObject>(doomed), "", "Clicked", {}}, To("Clicked", "Missing"),
-                       Callback{}, To("Clicked", "Receiver")};
+    button->onClick = {Callback{Ref<GameObject>(doomed), "", "Clicked", {}}, To("Clicked", "Missing"), Callback{},
+                       To("Clicked", "Receiver")};
     engine().Destroy(doomed);
     Frames(1);
     EXPECT_TRUE(button->Click());

@@ -29,8 +29,7 @@ protected:
         board = &Object("Settings").AddComponent<Switchboard>();
         toggle = &Object("MusicToggle").AddComponent<Toggle>();
         Ref<GameObject> target(board->gameObject());
-        toggle->onValueChanged = {Callback{target, "Switchboard", "SetMusic", {}},
-                                  Callback{target, "", "Refresh", {}},
+        toggle->onValueChanged = {Callback{target, "Switchboard", "SetMusic", {}}, Callback{target, "", "Refresh", {}},
                                   Callback{target, "", "SetMusic", true}};
     }
     Switchboard* board = nullptr;
