@@ -64,8 +64,14 @@ void ContactLedger::Unlink(std::uint32_t p, int slot) {
 }
 
 void ContactLedger::BeginContact(b2Contact* contact) {
-    const int a = PhysicsBackend::SlotOf(*contact->GetFixtureA());
-    const int b = PhysicsBackend::SlotOf(*contact->GetFixtureB());
+    const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    OpenPair(PhysicsBackend::SlotOf(*contact->GetFixtureA()), PhysicsBackend::SlotOf(*contact->GetFixtureB()), contact,
+             trigger);
+}
+
+std::uint32_t ContactLedger::BeginOverlap(int a, int b) { return OpenPair(a, b, nullptr, true); }
+
+std::uint32_t ContactLedger::OpenPair(int a, int b, b2Contact* contact, bool trigger) {
     const std::uint32_t p = NewPair();
     Pair& pair = pairs_[p];
     pair.a = a;
@@ -76,25 +82,7 @@ void ContactLedger::BeginContact(b2Contact* contact) {
     pair.bodyA = backend_.RigidbodyHandleOf(a);
     pair.bodyB = backend_.RigidbodyHandleOf(b);
     pair.beganStep = step_;
-    pair.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    pair.touching = true;
-    pair.inUse = true;
-    Link(p);
-    events_.push_back({p, pair.generation, Kind::Enter});
-}
-
-std::uint32_t ContactLedger::BeginOverlap(int a, int b) {
-    const std::uint32_t p = NewPair();
-    Pair& pair = pairs_[p];
-    pair.a = a;
-    pair.b = b;
-    pair.genA = backend_.ColliderAt(a).generation;
-    pair.genB = backend_.ColliderAt(b).generation;
-    pair.contact = nullptr;
-    pair.bodyA = backend_.RigidbodyHandleOf(a);
-    pair.bodyB = backend_.RigidbodyHandleOf(b);
-    pair.beganStep = step_;
-    pair.trigger = true;
+    pair.trigger = trigger;
     pair.touching = true;
     pair.inUse = true;
     Link(p);

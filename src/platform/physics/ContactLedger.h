@@ -64,6 +64,9 @@ private:
     };
 
     std::uint32_t NewPair();
+    // A pair that begins touching now, with its enter event queued; contact is null for
+    // overlaps the layer finds itself.
+    std::uint32_t OpenPair(int a, int b, b2Contact* contact, bool trigger);
     void FreePair(std::uint32_t p);
     void Deactivate(std::uint32_t p);
     bool SidesExist(const Pair& pair) const;
