@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimatorController.h"
@@ -20,13 +21,66 @@ constexpr int kMaxRoundsPerFrame = 16;
 
 const std::string kNoState;
 
-using Params = std::vector<std::pair<std::string, bool>>;
+// A parameter name as integers, so that entry points such as SetBool("isRunning", ...)
+// find it without comparing strings: a name of up to 16 bytes is its length and its
+// first and last 8 bytes, exactly; a longer one keeps a hash of the rest and is
+// compared in full when the key matches.
+struct NameKey {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::size_t size = 0;
+    bool operator==(const NameKey&) const = default;
 
-int Find(const Params& params, std::string_view name) {
-    for (std::size_t i = 0; i < params.size(); ++i)
-        if (params[i].first == name) return static_cast<int>(i);
-    return -1;
-}
+    static constexpr std::size_t kExact = 16;
+
+    explicit NameKey(std::string_view name) : size(name.size()) {
+        const char* p = name.data();
+        if (size < 8) {
+            for (std::size_t i = 0; i < size; ++i) head |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+            return;
+        }
+        std::memcpy(&head, p, 8);
+        if (size <= kExact) {
+            std::memcpy(&tail, p + size - 8, 8);
+            return;
+        }
+        tail = 14695981039346656037ull;
+        for (std::size_t i = 8; i < size; ++i) tail = (tail ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+    }
+};
+
+// Parameters of one kind (booleans or triggers) by name; the keys lie apart from
+// the values and names, so that a lookup reads one small array.
+class ParameterTable {
+public:
+    // Index of the parameter, or -1.
+    int Find(std::string_view name) const {
+        const NameKey key(name);
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            if (keys_[i] == key && (key.size <= NameKey::kExact || names_[i] == name)) return static_cast<int>(i);
+        return -1;
+    }
+    int FindOrAdd(std::string_view name) {
+        if (const int i = Find(name); i >= 0) return i;
+        keys_.emplace_back(name);
+        names_.emplace_back(name);
+        values_.push_back(false);
+        return static_cast<int>(keys_.size() - 1);
+    }
+    bool Get(int i) const { return values_[static_cast<std::size_t>(i)] != 0; }
+    // Whether the value changed.
+    bool Set(int i, bool value) {
+        auto& v = values_[static_cast<std::size_t>(i)];
+        if ((v != 0) == value) return false;
+        v = value;
+        return true;
+    }
+
+private:
+    std::vector<NameKey> keys_;
+    std::vector<std::string> names_;
+    std::vector<unsigned char> values_;
+};
 
 }  // namespace
 
@@ -42,15 +96,19 @@ struct Animator::State {
     };
 
     AnimatorControllerRef controller;
-    Params bools;
-    Params triggers;
+    ParameterTable bools;
+    ParameterTable triggers;
     std::vector<Rule> rules;
     std::vector<std::pair<int, bool>> conditions;  // bool index, required value
     std::vector<std::string> history;
     int current = -1;
+    const AnimatorController::State* here = nullptr;  // the current state, while there is a controller
     float time = 0;
     float firedUpTo = -1;       // events at times up to this have fired in the current round
     std::uint32_t entries = 0;  // bumped on every state entry; events check it to notice re-entry
+    // No transition can be taken, and nothing a transition reads (state, time at
+    // the end of the state, parameters) has changed since that was found.
+    bool settled = false;
 };
 
 Animator::Animator() : state_(std::make_unique<State>()) {}
@@ -59,13 +117,6 @@ Animator::~Animator() = default;
 void Animator::Awake() { engine().System<AnimationSystem>(); }
 
 void Animator::OnDestroy() {}
-
-int Animator::FindOrAdd(Params& params, std::string_view name) {
-    int i = Find(params, name);
-    if (i >= 0) return i;
-    params.emplace_back(std::string(name), false);
-    return static_cast<int>(params.size() - 1);
-}
 
 void Animator::SetController(AnimatorControllerRef controller) {
     State& s = *state_;
@@ -76,6 +127,7 @@ void Animator::SetController(AnimatorControllerRef controller) {
     ++s.entries;
     if (!s.controller) {
         s.current = -1;
+        s.here = nullptr;
         s.time = 0;
         return;
     }
@@ -84,11 +136,11 @@ void Animator::SetController(AnimatorControllerRef controller) {
         State::Rule r;
         r.from = t.from.empty() ? -1 : c.FindState(t.from);
         r.to = c.FindState(t.to);
-        r.trigger = t.trigger.empty() ? -1 : FindOrAdd(s.triggers, t.trigger);
+        r.trigger = t.trigger.empty() ? -1 : s.triggers.FindOrAdd(t.trigger);
         r.exitTime = t.exitTime;
         r.firstCondition = static_cast<std::uint32_t>(s.conditions.size());
         r.conditionCount = static_cast<std::uint32_t>(t.conditions.size());
-        for (const auto& cond : t.conditions) s.conditions.emplace_back(FindOrAdd(s.bools, cond.parameter), cond.value);
+        for (const auto& cond : t.conditions) s.conditions.emplace_back(s.bools.FindOrAdd(cond.parameter), cond.value);
         s.rules.push_back(r);
     }
     // The default state's events at time 0 fire with the first frame, once behaviours exist.
@@ -99,7 +151,8 @@ const AnimatorControllerRef& Animator::Controller() const { return state_->contr
 
 void Animator::SetTrigger(std::string_view name) {
     State& s = *state_;
-    s.triggers[static_cast<std::size_t>(FindOrAdd(s.triggers, name))].second = true;
+    s.triggers.Set(s.triggers.FindOrAdd(name), true);
+    s.settled = false;
     if (s.history.size() < kKeptTriggers) {
         s.history.emplace_back(name);
     } else {
@@ -111,22 +164,23 @@ void Animator::SetTrigger(std::string_view name) {
 
 void Animator::ResetTrigger(std::string_view name) {
     State& s = *state_;
-    if (int i = Find(s.triggers, name); i >= 0) s.triggers[static_cast<std::size_t>(i)].second = false;
+    // Clearing a trigger can only hold a transition back: a settled animator stays so.
+    if (const int i = s.triggers.Find(name); i >= 0) s.triggers.Set(i, false);
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
-    const int i = Find(state_->triggers, name);
-    return i >= 0 && state_->triggers[static_cast<std::size_t>(i)].second;
+    const int i = state_->triggers.Find(name);
+    return i >= 0 && state_->triggers.Get(i);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
     State& s = *state_;
-    s.bools[static_cast<std::size_t>(FindOrAdd(s.bools, name))].second = value;
+    if (s.bools.Set(s.bools.FindOrAdd(name), value)) s.settled = false;
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    const int i = Find(state_->bools, name);
-    return i >= 0 && state_->bools[static_cast<std::size_t>(i)].second;
+    const int i = state_->bools.Find(name);
+    return i >= 0 && state_->bools.Get(i);
 }
 
 const std::vector<std::string>& Animator::TriggerHistory() const { return state_->history; }
@@ -142,8 +196,6 @@ float Animator::StateTime() const { return state_->time; }
 void Animator::Advance(float seconds) {
     State& s = *state_;
     if (!s.controller || !(seconds > 0)) return;
-    // Events may swap the controller; this copy keeps the one being read alive.
-    const AnimatorControllerRef hold = s.controller;
     if (!FireDueEvents()) return;
     if (!TakeTransitions()) return;
     if (!Run(seconds)) return;
@@ -153,9 +205,11 @@ void Animator::Advance(float seconds) {
 void Animator::Enter(int state) {
     State& s = *state_;
     s.current = state;
+    s.here = &s.controller->states[static_cast<std::size_t>(state)];
     s.time = 0;
     s.firedUpTo = -1;
     ++s.entries;
+    s.settled = false;
     const std::string& sprite = s.controller->SpriteOf(state);
     if (!sprite.empty())
         if (auto* renderer = gameObject().GetComponent<SpriteRenderer>()) renderer->sprite = sprite;
@@ -163,18 +217,18 @@ void Animator::Enter(int state) {
 
 int Animator::FindTransition() const {
     const State& s = *state_;
-    const AnimatorController::State& here = s.controller->states[static_cast<std::size_t>(s.current)];
+    const AnimatorController::State& here = *s.here;
     for (std::size_t i = 0; i < s.rules.size(); ++i) {
         const State::Rule& r = s.rules[i];
         if (r.from >= 0 && r.from != s.current) continue;
         // Without a trigger, an any-state transition would restart its target every frame.
         if (r.from < 0 && r.to == s.current && r.trigger < 0) continue;
-        if (r.trigger >= 0 && !s.triggers[static_cast<std::size_t>(r.trigger)].second) continue;
+        if (r.trigger >= 0 && !s.triggers.Get(r.trigger)) continue;
         if (r.exitTime && (here.loop || s.time < here.length)) continue;
         bool hold = true;
         for (std::uint32_t c = 0; c < r.conditionCount && hold; ++c) {
             const auto& [index, value] = s.conditions[r.firstCondition + c];
-            hold = s.bools[static_cast<std::size_t>(index)].second == value;
+            hold = s.bools.Get(index) == value;
         }
         if (hold) return static_cast<int>(i);
     }
@@ -183,11 +237,15 @@ int Animator::FindTransition() const {
 
 bool Animator::TakeTransitions() {
     State& s = *state_;
+    if (s.settled) return true;
     for (int hop = 0; hop < kMaxTransitionsPerFrame; ++hop) {
         const int i = FindTransition();
-        if (i < 0) return true;
+        if (i < 0) {
+            s.settled = true;
+            return true;
+        }
         const State::Rule& r = s.rules[static_cast<std::size_t>(i)];
-        if (r.trigger >= 0) s.triggers[static_cast<std::size_t>(r.trigger)].second = false;
+        if (r.trigger >= 0) s.triggers.Set(r.trigger, false);
         Enter(r.to);
         if (!FireDueEvents()) return false;
     }
@@ -196,9 +254,11 @@ bool Animator::TakeTransitions() {
 
 bool Animator::Run(float seconds) {
     State& s = *state_;
-    const AnimatorController::State& here = s.controller->states[static_cast<std::size_t>(s.current)];
+    const AnimatorController::State& here = *s.here;
     if (here.length <= 0) return true;
     if (!here.loop) {
+        // Reaching the end is what exit-time transitions wait for.
+        if (s.time + seconds >= here.length && s.time < here.length) s.settled = false;
         s.time = std::min(s.time + seconds, here.length);
         return FireDueEvents();
     }
@@ -223,12 +283,18 @@ bool Animator::FireDueEvents() {
     const float from = s.firedUpTo;
     const float to = s.time;
     s.firedUpTo = to;
+    if (!(to > from)) return true;
+    const auto& events = s.here->events;
+    // Events are in order of time: skip to the first one after `from`.
+    std::size_t next = 0;
+    while (next < events.size() && events[next].time <= from) ++next;
+    if (next == events.size() || events[next].time > to) return true;
+    // Handlers may swap the controller; this copy keeps the events being sent alive.
+    const AnimatorControllerRef hold = s.controller;
     const std::uint32_t entry = s.entries;
-    const auto& events = s.controller->states[static_cast<std::size_t>(s.current)].events;
-    if (events.empty()) return true;
     auto& registry = engine().System<TypeRegistry>();
-    for (const auto& e : events) {
-        if (e.time <= from || e.time > to) continue;
+    for (; next < events.size() && events[next].time <= to; ++next) {
+        const auto& e = events[next];
         registry.SendMessage(gameObject(), e.function, e.argument);
         // A handler that switched the animation off, re-entered or replaced it ends this frame's step.
         if (s.entries != entry || !IsEnabled() || !gameObject().ActiveInHierarchy()) return false;

@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -65,7 +64,6 @@ private:
     bool Run(float seconds);
     bool FireDueEvents();
     int FindTransition() const;
-    static int FindOrAdd(std::vector<std::pair<std::string, bool>>& params, std::string_view name);
 
     std::unique_ptr<State> state_;
 };
