@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimatorController.h"
@@ -21,49 +20,20 @@ constexpr int kMaxRoundsPerFrame = 16;
 
 const std::string kNoState;
 
-// A parameter name as integers, so that entry points such as SetBool("isRunning", ...)
-// find it without comparing strings: a name of up to 16 bytes is its length and its
-// first and last 8 bytes, exactly; a longer one keeps a hash of the rest and is
-// compared in full when the key matches.
-struct NameKey {
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::size_t size = 0;
-    bool operator==(const NameKey&) const = default;
-
-    static constexpr std::size_t kExact = 16;
-
-    explicit NameKey(std::string_view name) : size(name.size()) {
-        const char* p = name.data();
-        if (size < 8) {
-            for (std::size_t i = 0; i < size; ++i) head |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-            return;
-        }
-        std::memcpy(&head, p, 8);
-        if (size <= kExact) {
-            std::memcpy(&tail, p + size - 8, 8);
-            return;
-        }
-        tail = 14695981039346656037ull;
-        for (std::size_t i = 8; i < size; ++i) tail = (tail ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
-    }
-};
-
 // Parameters of one kind (booleans or triggers) by name; the keys lie apart from
 // the values and names, so that a lookup reads one small array.
 class ParameterTable {
 public:
     // Index of the parameter, or -1.
-    int Find(std::string_view name) const {
-        const NameKey key(name);
+    int Find(const ParameterName& name) const {
         for (std::size_t i = 0; i < keys_.size(); ++i)
-            if (keys_[i] == key && (key.size <= NameKey::kExact || names_[i] == name)) return static_cast<int>(i);
+            if (keys_[i] == name.key && (name.key.IsExact() || names_[i] == name.text)) return static_cast<int>(i);
         return -1;
     }
-    int FindOrAdd(std::string_view name) {
+    int FindOrAdd(const ParameterName& name) {
         if (const int i = Find(name); i >= 0) return i;
-        keys_.emplace_back(name);
-        names_.emplace_back(name);
+        keys_.push_back(name.key);
+        names_.emplace_back(name.text);
         values_.push_back(false);
         return static_cast<int>(keys_.size() - 1);
     }
@@ -77,7 +47,7 @@ public:
     }
 
 private:
-    std::vector<NameKey> keys_;
+    std::vector<ParameterName::Key> keys_;
     std::vector<std::string> names_;
     std::vector<unsigned char> values_;
 };
@@ -136,11 +106,12 @@ void Animator::SetController(AnimatorControllerRef controller) {
         State::Rule r;
         r.from = t.from.empty() ? -1 : c.FindState(t.from);
         r.to = c.FindState(t.to);
-        r.trigger = t.trigger.empty() ? -1 : s.triggers.FindOrAdd(t.trigger);
+        r.trigger = t.trigger.empty() ? -1 : s.triggers.FindOrAdd(ParameterName(t.trigger));
         r.exitTime = t.exitTime;
         r.firstCondition = static_cast<std::uint32_t>(s.conditions.size());
         r.conditionCount = static_cast<std::uint32_t>(t.conditions.size());
-        for (const auto& cond : t.conditions) s.conditions.emplace_back(s.bools.FindOrAdd(cond.parameter), cond.value);
+        for (const auto& cond : t.conditions)
+            s.conditions.emplace_back(s.bools.FindOrAdd(ParameterName(cond.parameter)), cond.value);
         s.rules.push_back(r);
     }
     // The default state's events at time 0 fire with the first frame, once behaviours exist.
@@ -149,36 +120,36 @@ void Animator::SetController(AnimatorControllerRef controller) {
 
 const AnimatorControllerRef& Animator::Controller() const { return state_->controller; }
 
-void Animator::SetTrigger(std::string_view name) {
+void Animator::SetTrigger(const ParameterName& name) {
     State& s = *state_;
     s.triggers.Set(s.triggers.FindOrAdd(name), true);
     s.settled = false;
     if (s.history.size() < kKeptTriggers) {
-        s.history.emplace_back(name);
+        s.history.emplace_back(name.text);
     } else {
         // Recycles the oldest string, so a full history does not allocate.
         std::rotate(s.history.begin(), s.history.begin() + 1, s.history.end());
-        s.history.back().assign(name);
+        s.history.back().assign(name.text);
     }
 }
 
-void Animator::ResetTrigger(std::string_view name) {
+void Animator::ResetTrigger(const ParameterName& name) {
     State& s = *state_;
     // Clearing a trigger can only hold a transition back: a settled animator stays so.
     if (const int i = s.triggers.Find(name); i >= 0) s.triggers.Set(i, false);
 }
 
-bool Animator::IsTriggerSet(std::string_view name) const {
+bool Animator::IsTriggerSet(const ParameterName& name) const {
     const int i = state_->triggers.Find(name);
     return i >= 0 && state_->triggers.Get(i);
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
+void Animator::SetBool(const ParameterName& name, bool value) {
     State& s = *state_;
     if (s.bools.Set(s.bools.FindOrAdd(name), value)) s.settled = false;
 }
 
-bool Animator::GetBool(std::string_view name) const {
+bool Animator::GetBool(const ParameterName& name) const {
     const int i = state_->bools.Find(name);
     return i >= 0 && state_->bools.Get(i);
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/ParameterName.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -30,12 +31,13 @@ public:
     void SetController(AnimatorControllerRef controller);
     const AnimatorControllerRef& Controller() const;
 
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
-    void SetBool(std::string_view name, bool value);
-    bool GetBool(std::string_view name) const;
+    // Inline, so that a name written in the code has its key made when compiled.
+    void SetTrigger(std::string_view name) { SetTrigger(ParameterName(name)); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(ParameterName(name)); }
+    void SetBool(std::string_view name, bool value) { SetBool(ParameterName(name), value); }
+    bool GetBool(std::string_view name) const { return GetBool(ParameterName(name)); }
     // Whether the trigger is set and not yet consumed by a transition.
-    bool IsTriggerSet(std::string_view name) const;
+    bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(ParameterName(name)); }
     // The most recent triggers set on this animator (at most kKeptTriggers), oldest
     // first; tests and the runner read it.
     static constexpr std::size_t kKeptTriggers = 64;
@@ -56,6 +58,12 @@ public:
 private:
     friend class AnimationSystem;
     struct State;
+
+    void SetTrigger(const ParameterName& name);
+    void ResetTrigger(const ParameterName& name);
+    void SetBool(const ParameterName& name, bool value);
+    bool GetBool(const ParameterName& name) const;
+    bool IsTriggerSet(const ParameterName& name) const;
 
     // One frame of the state machine: due events, transitions, time, transitions.
     void Advance(float seconds);
