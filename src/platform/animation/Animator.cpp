@@ -20,36 +20,38 @@ constexpr int kMaxRoundsPerFrame = 16;
 
 const std::string kNoState;
 
-// Parameters of one kind (booleans or triggers) by name; the keys lie apart from
-// the values and names, so that a lookup reads one small array.
+// Parameters of one kind (booleans or triggers) by name; keys and values lie in one
+// small array apart from the names, so that a lookup and its write read it alone.
 class ParameterTable {
 public:
     // Index of the parameter, or -1.
     int Find(const ParameterName& name) const {
-        for (std::size_t i = 0; i < keys_.size(); ++i)
-            if (keys_[i] == name.key && (name.key.IsExact() || names_[i] == name.text)) return static_cast<int>(i);
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].key == name.key && (name.key.IsExact() || names_[i] == name.text)) return static_cast<int>(i);
         return -1;
     }
     int FindOrAdd(const ParameterName& name) {
         if (const int i = Find(name); i >= 0) return i;
-        keys_.push_back(name.key);
+        slots_.push_back({name.key, false});
         names_.emplace_back(name.text);
-        values_.push_back(false);
-        return static_cast<int>(keys_.size() - 1);
+        return static_cast<int>(slots_.size() - 1);
     }
-    bool Get(int i) const { return values_[static_cast<std::size_t>(i)] != 0; }
+    bool Get(int i) const { return slots_[static_cast<std::size_t>(i)].value; }
     // Whether the value changed.
     bool Set(int i, bool value) {
-        auto& v = values_[static_cast<std::size_t>(i)];
-        if ((v != 0) == value) return false;
-        v = value;
+        bool& held = slots_[static_cast<std::size_t>(i)].value;
+        if (held == value) return false;
+        held = value;
         return true;
     }
 
 private:
-    std::vector<ParameterName::Key> keys_;
+    struct Slot {
+        ParameterName::Key key;
+        bool value;
+    };
+    std::vector<Slot> slots_;
     std::vector<std::string> names_;
-    std::vector<unsigned char> values_;
 };
 
 }  // namespace
@@ -65,26 +67,21 @@ struct Animator::State {
         std::uint32_t conditionCount = 0;
     };
 
-    AnimatorControllerRef controller;
     ParameterTable bools;
     ParameterTable triggers;
     std::vector<Rule> rules;
     std::vector<std::pair<int, bool>> conditions;  // bool index, required value
     std::vector<std::string> history;
-    int current = -1;
-    const AnimatorController::State* here = nullptr;  // the current state, while there is a controller
-    float time = 0;
-    float firedUpTo = -1;       // events at times up to this have fired in the current round
-    std::uint32_t entries = 0;  // bumped on every state entry; events check it to notice re-entry
-    // No transition can be taken, and nothing a transition reads (state, time at
-    // the end of the state, parameters) has changed since that was found.
-    bool settled = false;
 };
 
 Animator::Animator() : state_(std::make_unique<State>()) {}
 Animator::~Animator() = default;
 
 void Animator::Awake() { engine().System<AnimationSystem>(); }
+
+void Animator::OnEnable() { playing_ = true; }
+
+void Animator::OnDisable() { playing_ = false; }
 
 void Animator::OnDestroy() {}
 
@@ -93,15 +90,15 @@ void Animator::SetController(AnimatorControllerRef controller) {
     if (controller) controller->Validate();
     s.rules.clear();
     s.conditions.clear();
-    s.controller = std::move(controller);
-    ++s.entries;
-    if (!s.controller) {
-        s.current = -1;
-        s.here = nullptr;
-        s.time = 0;
+    controller_ = std::move(controller);
+    ++entries_;
+    if (!controller_) {
+        current_ = -1;
+        here_ = nullptr;
+        time_ = 0;
         return;
     }
-    const AnimatorController& c = *s.controller;
+    const AnimatorController& c = *controller_;
     for (const auto& t : c.transitions) {
         State::Rule r;
         r.from = t.from.empty() ? -1 : c.FindState(t.from);
@@ -118,12 +115,12 @@ void Animator::SetController(AnimatorControllerRef controller) {
     Enter(c.FindState(c.defaultState));
 }
 
-const AnimatorControllerRef& Animator::Controller() const { return state_->controller; }
+const AnimatorControllerRef& Animator::Controller() const { return controller_; }
 
 void Animator::SetTrigger(const ParameterName& name) {
     State& s = *state_;
     s.triggers.Set(s.triggers.FindOrAdd(name), true);
-    s.settled = false;
+    settled_ = false;
     if (s.history.size() < kKeptTriggers) {
         s.history.emplace_back(name.text);
     } else {
@@ -146,7 +143,7 @@ bool Animator::IsTriggerSet(const ParameterName& name) const {
 
 void Animator::SetBool(const ParameterName& name, bool value) {
     State& s = *state_;
-    if (s.bools.Set(s.bools.FindOrAdd(name), value)) s.settled = false;
+    if (s.bools.Set(s.bools.FindOrAdd(name), value)) settled_ = false;
 }
 
 bool Animator::GetBool(const ParameterName& name) const {
@@ -157,16 +154,14 @@ bool Animator::GetBool(const ParameterName& name) const {
 const std::vector<std::string>& Animator::TriggerHistory() const { return state_->history; }
 
 const std::string& Animator::CurrentState() const {
-    const State& s = *state_;
-    if (!s.controller || s.current < 0) return kNoState;
-    return s.controller->states[static_cast<std::size_t>(s.current)].name;
+    if (!controller_ || current_ < 0) return kNoState;
+    return controller_->states[static_cast<std::size_t>(current_)].name;
 }
 
-float Animator::StateTime() const { return state_->time; }
+float Animator::StateTime() const { return time_; }
 
 void Animator::Advance(float seconds) {
-    State& s = *state_;
-    if (!s.controller || !(seconds > 0)) return;
+    if (!controller_ || !(seconds > 0)) return;
     if (!FireDueEvents()) return;
     if (!TakeTransitions()) return;
     if (!Run(seconds)) return;
@@ -174,28 +169,27 @@ void Animator::Advance(float seconds) {
 }
 
 void Animator::Enter(int state) {
-    State& s = *state_;
-    s.current = state;
-    s.here = &s.controller->states[static_cast<std::size_t>(state)];
-    s.time = 0;
-    s.firedUpTo = -1;
-    ++s.entries;
-    s.settled = false;
-    const std::string& sprite = s.controller->SpriteOf(state);
+    current_ = state;
+    here_ = &controller_->states[static_cast<std::size_t>(state)];
+    time_ = 0;
+    firedUpTo_ = -1;
+    ++entries_;
+    settled_ = false;
+    const std::string& sprite = controller_->SpriteOf(state);
     if (!sprite.empty())
         if (auto* renderer = gameObject().GetComponent<SpriteRenderer>()) renderer->sprite = sprite;
 }
 
 int Animator::FindTransition() const {
     const State& s = *state_;
-    const AnimatorController::State& here = *s.here;
+    const AnimatorController::State& here = *here_;
     for (std::size_t i = 0; i < s.rules.size(); ++i) {
         const State::Rule& r = s.rules[i];
-        if (r.from >= 0 && r.from != s.current) continue;
+        if (r.from >= 0 && r.from != current_) continue;
         // Without a trigger, an any-state transition would restart its target every frame.
-        if (r.from < 0 && r.to == s.current && r.trigger < 0) continue;
+        if (r.from < 0 && r.to == current_ && r.trigger < 0) continue;
         if (r.trigger >= 0 && !s.triggers.Get(r.trigger)) continue;
-        if (r.exitTime && (here.loop || s.time < here.length)) continue;
+        if (r.exitTime && (here.loop || time_ < here.length)) continue;
         bool hold = true;
         for (std::uint32_t c = 0; c < r.conditionCount && hold; ++c) {
             const auto& [index, value] = s.conditions[r.firstCondition + c];
@@ -208,11 +202,11 @@ int Animator::FindTransition() const {
 
 bool Animator::TakeTransitions() {
     State& s = *state_;
-    if (s.settled) return true;
+    if (settled_) return true;
     for (int hop = 0; hop < kMaxTransitionsPerFrame; ++hop) {
         const int i = FindTransition();
         if (i < 0) {
-            s.settled = true;
+            settled_ = true;
             return true;
         }
         const State::Rule& r = s.rules[static_cast<std::size_t>(i)];
@@ -224,51 +218,49 @@ bool Animator::TakeTransitions() {
 }
 
 bool Animator::Run(float seconds) {
-    State& s = *state_;
-    const AnimatorController::State& here = *s.here;
+    const AnimatorController::State& here = *here_;
     if (here.length <= 0) return true;
     if (!here.loop) {
         // Reaching the end is what exit-time transitions wait for.
-        if (s.time + seconds >= here.length && s.time < here.length) s.settled = false;
-        s.time = std::min(s.time + seconds, here.length);
+        if (time_ + seconds >= here.length && time_ < here.length) settled_ = false;
+        time_ = std::min(time_ + seconds, here.length);
         return FireDueEvents();
     }
-    float t = s.time + seconds;
+    float t = time_ + seconds;
     for (int round = 0; t >= here.length; ++round) {
         if (round == kMaxRoundsPerFrame) {
             t = std::fmod(t, here.length);
             break;
         }
-        s.time = here.length;
+        time_ = here.length;
         if (!FireDueEvents()) return false;
         t -= here.length;
-        s.time = 0;
-        s.firedUpTo = -1;
+        time_ = 0;
+        firedUpTo_ = -1;
     }
-    s.time = t;
+    time_ = t;
     return FireDueEvents();
 }
 
 bool Animator::FireDueEvents() {
-    State& s = *state_;
-    const float from = s.firedUpTo;
-    const float to = s.time;
-    s.firedUpTo = to;
+    const float from = firedUpTo_;
+    const float to = time_;
+    firedUpTo_ = to;
     if (!(to > from)) return true;
-    const auto& events = s.here->events;
+    const auto& events = here_->events;
     // Events are in order of time: skip to the first one after `from`.
     std::size_t next = 0;
     while (next < events.size() && events[next].time <= from) ++next;
     if (next == events.size() || events[next].time > to) return true;
     // Handlers may swap the controller; this copy keeps the events being sent alive.
-    const AnimatorControllerRef hold = s.controller;
-    const std::uint32_t entry = s.entries;
+    const AnimatorControllerRef hold = controller_;
+    const std::uint32_t entry = entries_;
     auto& registry = engine().System<TypeRegistry>();
     for (; next < events.size() && events[next].time <= to; ++next) {
         const auto& e = events[next];
         registry.SendMessage(gameObject(), e.function, e.argument);
         // A handler that switched the animation off, re-entered or replaced it ends this frame's step.
-        if (s.entries != entry || !IsEnabled() || !gameObject().ActiveInHierarchy()) return false;
+        if (entries_ != entry || !IsEnabled() || !gameObject().ActiveInHierarchy()) return false;
     }
     return true;
 }

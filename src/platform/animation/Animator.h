@@ -10,18 +10,17 @@
 // misses its per-frame calls; switched on again, it hears the next event that
 // comes. An event that no behaviour takes writes a warning line.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/AnimatorController.h"
 #include "platform/animation/ParameterName.h"
 #include "platform/core/Component.h"
 
 namespace engine {
-
-struct AnimatorController;
-using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
 
 class Animator final : public Component {
 public:
@@ -49,6 +48,8 @@ public:
     float StateTime() const;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // Advances by real time instead of scaled time, so it plays on while the game is
@@ -73,6 +74,17 @@ private:
     bool FireDueEvents();
     int FindTransition() const;
 
+    // The playing state, read every frame, lies here; parameters and rules in state_.
+    bool playing_ = false;  // awake, switched on and on an active object (OnEnable to OnDisable)
+    AnimatorControllerRef controller_;
+    const AnimatorController::State* here_ = nullptr;  // the current state, while there is a controller
+    int current_ = -1;
+    float time_ = 0;
+    float firedUpTo_ = -1;       // events at times up to this have fired in the current round
+    std::uint32_t entries_ = 0;  // bumped on every state entry; events check it to notice re-entry
+    // No transition can be taken, and nothing a transition reads (state, time at
+    // the end of the state, parameters) has changed since that was found.
+    bool settled_ = false;
     std::unique_ptr<State> state_;
 };
 
