@@ -256,8 +256,10 @@ void PhysicsBackend::RemoveBody(int slot, bool tellPartners) {
 }
 
 void PhysicsBackend::SetBodyEnabled(int slot, bool enabled) {
-    b2Body* body = BodyAt(slot).body;
-    if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+    const BodyRecord& b = BodyAt(slot);
+    if (b.body->IsEnabled() == enabled) return;
+    b.body->SetEnabled(enabled);
+    for (int c : b.colliders) index_.SetQueryable(c, Queryable(ColliderAt(c)));
 }
 
 void PhysicsBackend::ApplyBodyType(int slot) {
@@ -350,6 +352,7 @@ void PhysicsBackend::SetColliderSimulated(int slot, bool on) {
     if (r.simulated == on) return;
     r.simulated = on;
     if (!r.fixture) return;
+    index_.SetQueryable(slot, Queryable(r));
     if (on && r.pairs.empty()) {
         // Nothing touches it: a fresh fixture is looked at in the very next step.
         RebuildFixture(slot);
@@ -545,9 +548,15 @@ void PhysicsBackend::Index(int slot, b2Vec2 displacement) {
         index_.Remove(slot);
         return;
     }
-    b2AABB box;
-    r.fixture->GetShape()->ComputeAABB(&box, r.fixture->GetBody()->GetTransform(), 0);
-    index_.Place(slot, r.layer, box, displacement);
+    const b2Body& body = *r.fixture->GetBody();
+    CastTarget target;
+    r.fixture->GetShape()->ComputeAABB(&target.bounds, body.GetTransform(), 0);
+    const b2Vec2 c = b2Mul(body.GetTransform(), r.center);
+    target.box = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, body.GetAngle() + r.angle);
+    target.collider = r.collider;
+    target.fixture = r.fixture;
+    target.queryable = Queryable(r);
+    index_.Place(slot, r.layer, target, body.GetType() == b2_staticBody, displacement);
 }
 
 // ---------------------------------------------------------------- settings

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "fixtures/PhysicsScene.h"
 
@@ -248,6 +249,90 @@ TEST_F(MovedColliderCast, SeesAColliderAtTheNewPlaceBeforeTheNextStep) {
     RaycastHit crate = Physics::BoxCast({20, 3}, {0.5f, 0.5f}, 0, {0, -1}, 5);
     ASSERT_TRUE(crate);
     EXPECT_EQ(&crate.collider->gameObject(), &body);
+}
+
+}  // namespace
+
+namespace {
+
+// A level's worth of ground: 60 static boxes (1x1) along y = 0, one every 3 units, with
+// every other one on layer 8. Casts must find the right one wherever they start, however
+// far they reach, and follow boxes that are moved, removed or added after the first cast.
+class LongRowCast : public testing_support::PhysicsScene {
+protected:
+    static constexpr int kBoxes = 60;
+    static constexpr float kPitch = 3;
+    void SetUp() override {
+        for (int i = 0; i < kBoxes; ++i)
+            row[i] = &StaticBox("b" + std::to_string(i), {kPitch * static_cast<float>(i), 0}, {1, 1}, false,
+                                i % 2 ? kLayer8 : 0);
+        Steps(1);
+    }
+    static std::string NameOf(const RaycastHit& hit) { return hit ? hit.collider->gameObject().name : "none"; }
+    engine::GameObject* row[kBoxes] = {};
+};
+
+TEST_F(LongRowCast, EachBoxIsFoundFromAboveAndFromBeside) {
+    for (int i = 0; i < kBoxes; ++i) {
+        const float x = kPitch * static_cast<float>(i);
+        const std::string name = "b" + std::to_string(i);
+        RaycastHit hit = Physics::Raycast({x, 5}, {0, -1}, 10);
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+        hit = Physics::BoxCast({x + 0.4f, 3}, {0.5f, 0.5f}, 0, {0, -1}, 5);
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_NEAR(hit.distance, 2.25f, 1e-4f);
+        // Sideways over several boxes' width: the nearest one, never a farther one.
+        hit = Physics::Raycast({x - 1.5f, 0.2f}, {1, 0}, 20);
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_NEAR(hit.distance, 1.0f, 1e-4f);
+        hit = Physics::BoxCast({x - 4.5f, 0}, {0.2f, 0.2f}, 0, {1, 0}, 9.5f);
+        EXPECT_EQ(NameOf(hit), i == 0 ? name : "b" + std::to_string(i - 1));
+        EXPECT_NEAR(hit.distance, i == 0 ? 3.9f : 0.9f, 1e-4f);
+        // From inside it: distance 0.
+        hit = Physics::Raycast({x + 0.3f, 0.3f}, {1, 0}, 20);
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_EQ(hit.distance, 0);
+    }
+}
+
+TEST_F(LongRowCast, LayerMasksAndLongCastsSeeTheWholeRow) {
+    // The whole row at once, from far off, along it and across it.
+    RaycastHit hit = Physics::Raycast({-1000, 0}, {1, 0}, kInf, LayerMask::Of(kLayer8));
+    EXPECT_EQ(NameOf(hit), "b1");
+    EXPECT_NEAR(hit.distance, 1000 + kPitch - 0.5f, 1e-2f);
+    hit = Physics::Raycast({1000, 0}, {-1, 0}, kInf);
+    EXPECT_EQ(NameOf(hit), "b59");
+    hit = Physics::BoxCast({90, 50}, {200, 1}, 0, {0, -1}, 100, LayerMask::Of(0));
+    ASSERT_TRUE(hit) << "every box of layer 0 is met at once";
+    EXPECT_EQ(hit.collider->gameObject().GetLayer(), 0);
+    EXPECT_NEAR(hit.distance, 49, 1e-4f);
+    // Short casts with a mask: the boxes of the other layer are passed by.
+    hit = Physics::Raycast({2 * kPitch - 1, 0}, {1, 0}, 10, LayerMask::Of(kLayer8));
+    EXPECT_EQ(NameOf(hit), "b3");
+    EXPECT_FALSE(Physics::BoxCast({2 * kPitch, 3}, {0.5f, 0.5f}, 0, {0, -1}, 5, LayerMask::Of(kLayer8)));
+}
+
+TEST_F(LongRowCast, FollowsBoxesMovedRemovedAndAddedAfterTheFirstCast) {
+    const auto down = [](float x) { return Physics::Raycast({x, 5}, {0, -1}, 30); };
+    ASSERT_EQ(NameOf(down(30)), "b10");
+    row[10]->SetPosition({30, -10});
+    EXPECT_NEAR(down(30).distance, 14.5f, 1e-4f) << "moved down by game code";
+    row[10]->SetPosition({46.5f, 2});
+    EXPECT_FALSE(down(30)) << "nothing left where it stood";
+    EXPECT_EQ(NameOf(down(46.8f)), "b10") << "beside b15";
+    EXPECT_NEAR(down(46.8f).distance, 2.5f, 1e-4f);
+    engine().Destroy(*row[20]);
+    Steps(1);
+    EXPECT_FALSE(down(60)) << "a removed box";
+    StaticBox("late", {61, 0}, {1, 1});
+    EXPECT_EQ(NameOf(down(61.2f)), "late");
+    EXPECT_EQ(NameOf(down(59.8f)), "none");
+    for (int i = 0; i < 20; ++i)
+        StaticBox("more" + std::to_string(i), {200 + kPitch * static_cast<float>(i), 0}, {1, 1});
+    EXPECT_EQ(NameOf(down(200 + kPitch * 7)), "more7") << "beyond where the row ended";
+    EXPECT_EQ(NameOf(down(61.2f)), "late");
+    EXPECT_EQ(NameOf(down(3)), "b1");
 }
 
 }  // namespace
