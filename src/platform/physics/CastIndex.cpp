@@ -35,10 +35,11 @@ void CastIndex::Insert(Entry& e, int slot, int layer, bool fresh) {
 void CastIndex::Unlink(Entry& e) {
     if (e.layer < 0) return;
     (e.settled ? settled_ : moving_).Remove(e.layer, e.proxy);
+    if (e.wideProxy >= 0) wide_.Remove(e.layer, e.wideProxy);
     settledCount_ -= e.settled;
     fresh_ -= e.fresh;
     e.layer = -1;
-    e.proxy = -1;
+    e.proxy = e.wideProxy = -1;
     e.settled = e.fresh = false;
 }
 
@@ -56,7 +57,7 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed,
     }
     if (e.layer == layer && stays) return;  // settled, and still where it was
     // New here, on another layer, or a settled collider that moved.
-    const bool fresh = fixed && Settles(target.bounds) && (isNew || ((e.settled || e.fresh) && stays));
+    const bool fresh = fixed && (isNew || ((e.settled || e.fresh) && stays));
     Unlink(e);
     Insert(e, slot, layer, fresh);
 }
@@ -75,20 +76,19 @@ void CastIndex::Remove(int slot) {
 
 bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
     if (columns_ == 0) return false;
-    const float inv = 1.0f / cell_;
-    const float x0 = std::floor((box.lowerBound.x - origin_.x) * inv),
-                x1 = std::floor((box.upperBound.x - origin_.x) * inv);
-    const float y0 = std::floor((box.lowerBound.y - origin_.y) * inv),
-                y1 = std::floor((box.upperBound.y - origin_.y) * inv);
-    if (!(x1 >= 0 && y1 >= 0 && x0 < static_cast<float>(columns_) && y0 < static_cast<float>(rows_))) {
+    const float x0 = (box.lowerBound.x - origin_.x) * inverseCell_, x1 = (box.upperBound.x - origin_.x) * inverseCell_;
+    const float y0 = (box.lowerBound.y - origin_.y) * inverseCell_, y1 = (box.upperBound.y - origin_.y) * inverseCell_;
+    const float columns = static_cast<float>(columns_), rows = static_cast<float>(rows_);
+    if (!(x1 >= 0 && y1 >= 0 && x0 < columns && y0 < rows)) {
         // Beside the grid (or not a number): nothing settled there. An empty range answers it.
         range = {0, 0, -1, -1};
         return !(std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1));
     }
-    range.x0 = static_cast<int>(std::max(x0, 0.0f));
-    range.y0 = static_cast<int>(std::max(y0, 0.0f));
-    range.x1 = static_cast<int>(std::min(x1, static_cast<float>(columns_ - 1)));
-    range.y1 = static_cast<int>(std::min(y1, static_cast<float>(rows_ - 1)));
+    // Clamped into the grid first, so that truncation is the floor.
+    range.x0 = x0 > 0 ? static_cast<int>(x0) : 0;
+    range.y0 = y0 > 0 ? static_cast<int>(y0) : 0;
+    range.x1 = x1 < columns - 1 ? static_cast<int>(x1) : columns_ - 1;
+    range.y1 = y1 < rows - 1 ? static_cast<int>(y1) : rows_ - 1;
     return true;
 }
 
@@ -99,6 +99,7 @@ void CastIndex::RebuildGrid() {
         if (!e.fresh) continue;
         moving_.Remove(e.layer, e.proxy);
         e.proxy = settled_.Add(e.layer, e.target.bounds, static_cast<int>(slot));
+        if (!Gridded(e.target.bounds)) e.wideProxy = wide_.Add(e.layer, e.target.bounds, static_cast<int>(slot));
         e.fresh = false;
         e.settled = true;
         ++settledCount_;
@@ -109,7 +110,7 @@ void CastIndex::RebuildGrid() {
     b2AABB all{{0, 0}, {0, 0}};
     int members = 0;
     for (const Entry& e : entries_) {
-        if (!e.settled) continue;
+        if (!e.settled || e.wideProxy >= 0) continue;
         all = members++ ? b2AABB{b2Min(all.lowerBound, e.target.bounds.lowerBound),
                                  b2Max(all.upperBound, e.target.bounds.upperBound)}
                         : e.target.bounds;
@@ -117,10 +118,11 @@ void CastIndex::RebuildGrid() {
     if (members == 0) return;
     // Cells of a fixed size, unless the colliders are so spread out that most cells would
     // stay empty: then larger ones, so the grid never outgrows its contents by much.
-    cell_ = kCellSize;
-    const auto span = [&](float length) { return static_cast<long>(std::floor(length / cell_)) + 1; };
+    float cell = kCellSize;
+    const auto span = [&](float length) { return static_cast<long>(std::floor(length / cell)) + 1; };
     while (span(all.upperBound.x - all.lowerBound.x) * span(all.upperBound.y - all.lowerBound.y) > 4L * members + 1024)
-        cell_ *= 2;
+        cell *= 2;
+    inverseCell_ = 1.0f / cell;
     origin_ = all.lowerBound;
     columns_ = static_cast<int>(span(all.upperBound.x - all.lowerBound.x));
     rows_ = static_cast<int>(span(all.upperBound.y - all.lowerBound.y));
@@ -133,7 +135,7 @@ void CastIndex::RebuildGrid() {
             for (int x = r.x0; x <= r.x1; ++x) g(y * columns_ + x, r);
     };
     for (const Entry& e : entries_)
-        if (e.settled)
+        if (e.settled && e.wideProxy < 0)
             forCells(e.target.bounds,
                      [&](int cell, const CellRange&) { ++cellStart_[static_cast<std::size_t>(cell) + 1]; });
     for (std::size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
@@ -141,7 +143,7 @@ void CastIndex::RebuildGrid() {
     fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
         const Entry& e = entries_[slot];
-        if (!e.settled) continue;
+        if (!e.settled || e.wideProxy >= 0) continue;
         forCells(e.target.bounds, [&](int cell, const CellRange& r) {
             items_[static_cast<std::size_t>(fill_[static_cast<std::size_t>(cell)]++)] = {
                 e.target.bounds, static_cast<int>(slot), 1u << e.layer, r.x0, r.y0};

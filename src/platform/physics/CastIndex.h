@@ -5,10 +5,9 @@
 // static bodies that have stayed where they were placed (nearly all of a level) live
 // in a flat grid as well, which answers the small casts that are made every step
 // (ground probes, short rays) by reading a cell or two, and in a tree per layer of
-// their own for long casts. Beside them, a flat record per collider holds what a
-// cast tests (its world box, whether it may be reported), so candidates are weighed
-// without reaching into Box2D's bodies. Kept in step with the Box2D fixtures by
-// PhysicsBackend. Private to the physics room.
+// their own for long casts (the few too large for the grid's cells: in small trees). Beside them, a flat record per
+// collider holds what a cast tests (its world box, whether it may be reported), so candidates are weighed without
+// reaching into Box2D's bodies. Kept in step with the Box2D fixtures by PhysicsBackend. Private to the physics room.
 #include <cstdint>
 #include <vector>
 
@@ -58,7 +57,7 @@ public:
 
 private:
     // Settled colliders no larger than this on either side go into the grid.
-    static constexpr float kMaxSettledSize = 64;
+    static constexpr float kMaxGriddedSize = 128;
     static constexpr float kCellSize = 4;
     // Casts whose box spans more cells than this ask the settled trees instead.
     static constexpr int kMaxCellsPerCast = 16;
@@ -67,6 +66,7 @@ private:
         CastTarget target;
         int layer = -1;  // -1: not in the index
         int proxy = -1;
+        int wideProxy = -1;    // settled but too large for the grid: in a wide tree too
         bool settled = false;  // in the grid and the settled trees, not the moving ones
         bool fresh = false;    // static and unmoved, in a moving tree until the grid is next built
     };
@@ -95,9 +95,13 @@ private:
         return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
                a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
     }
-    static bool Settles(const b2AABB& b) {
-        return b.upperBound.x - b.lowerBound.x <= kMaxSettledSize && b.upperBound.y - b.lowerBound.y <= kMaxSettledSize;
+    static bool Gridded(const b2AABB& b) {
+        return b.upperBound.x - b.lowerBound.x <= kMaxGriddedSize && b.upperBound.y - b.lowerBound.y <= kMaxGriddedSize;
     }
+    template <class F>
+    bool QueryTrees(const Layers& layers, std::uint32_t bits, const b2AABB& box, F& f) const;
+    template <class F>
+    bool RayCastTrees(const Layers& layers, std::uint32_t bits, b2RayCastInput& input, F& f) const;
     void Insert(Entry& e, int slot, int layer, bool fresh);
     void Unlink(Entry& e);
     void RebuildGrid();
@@ -130,13 +134,13 @@ private:
         }
     };
 
-    Layers moving_, settled_;
+    Layers moving_, settled_, wide_;
     std::vector<Entry> entries_;  // by collider slot
     // The grid: cells in rows from its lower corner, each a run of items.
     std::vector<GridItem> items_;
     std::vector<int> cellStart_;  // cells + 1 offsets into items_
     b2Vec2 origin_{0, 0};
-    float cell_ = kCellSize;
+    float inverseCell_ = 1 / kCellSize;
     int columns_ = 0, rows_ = 0;
     std::vector<int> fill_;  // while building
     int fresh_ = 0, settledCount_ = 0;
@@ -162,64 +166,69 @@ void CastIndex::ForGridItems(std::uint32_t layerBits, const b2AABB& box, const C
     }
 }
 
+// Each returns false when the callback asked to stop.
+template <class F>
+bool CastIndex::QueryTrees(const Layers& layers, std::uint32_t bits, const b2AABB& box, F& f) const {
+    for (bits &= layers.populated; bits; bits &= bits - 1) {
+        const b2DynamicTree& tree = layers.trees[__builtin_ctz(bits)];
+        QueryAdapter<F> adapter{f, *this, tree};
+        tree.Query(&adapter, box);
+        if (!adapter.going) return false;
+    }
+    return true;
+}
+
+template <class F>
+bool CastIndex::RayCastTrees(const Layers& layers, std::uint32_t bits, b2RayCastInput& input, F& f) const {
+    for (bits &= layers.populated; bits; bits &= bits - 1) {
+        const b2DynamicTree& tree = layers.trees[__builtin_ctz(bits)];
+        RayAdapter<F> adapter{f, *this, tree, input.maxFraction};
+        tree.RayCast(&adapter, input);
+        if (adapter.stopped) return false;
+        input.maxFraction = adapter.fraction;
+    }
+    return true;
+}
+
 template <class F>
 void CastIndex::Query(LayerMask mask, const b2AABB& box, F&& f) {
     // Fresh static colliders join the grid in batches, so building it stays rare.
     if (fresh_ > settledCount_ / 8) RebuildGrid();
-    for (std::uint32_t layers = mask.value & moving_.populated; layers; layers &= layers - 1) {
-        const b2DynamicTree& tree = moving_.trees[__builtin_ctz(layers)];
-        QueryAdapter<F> adapter{f, *this, tree};
-        tree.Query(&adapter, box);
-        if (!adapter.going) return;
-    }
+    if (!QueryTrees(moving_, mask.value, box, f)) return;
     const std::uint32_t settledLayers = mask.value & settled_.populated;
     if (!settledLayers) return;
     CellRange range;
-    if (CellsOf(box, range) && range.Count() <= kMaxCellsPerCast) {
-        ForGridItems(settledLayers, box, range,
-                     [&](const GridItem& item) { return f(entries_[static_cast<std::size_t>(item.slot)].target); });
+    if (!CellsOf(box, range) || range.Count() > kMaxCellsPerCast) {
+        QueryTrees(settled_, settledLayers, box, f);
         return;
     }
-    for (std::uint32_t layers = settledLayers; layers; layers &= layers - 1) {
-        const b2DynamicTree& tree = settled_.trees[__builtin_ctz(layers)];
-        QueryAdapter<F> adapter{f, *this, tree};
-        tree.Query(&adapter, box);
-        if (!adapter.going) return;
-    }
+    bool going = true;
+    ForGridItems(settledLayers, box, range,
+                 [&](const GridItem& item) { return going = f(entries_[static_cast<std::size_t>(item.slot)].target); });
+    if (going) QueryTrees(wide_, settledLayers, box, f);
 }
 
 template <class F>
 void CastIndex::RayCast(LayerMask mask, b2RayCastInput input, F&& f) {
-    // Fresh static colliders join the grid in batches, so building it stays rare.
     if (fresh_ > settledCount_ / 8) RebuildGrid();
-    for (std::uint32_t layers = mask.value & moving_.populated; layers; layers &= layers - 1) {
-        const b2DynamicTree& tree = moving_.trees[__builtin_ctz(layers)];
-        RayAdapter<F> adapter{f, *this, tree, input.maxFraction};
-        tree.RayCast(&adapter, input);
-        if (adapter.stopped) return;
-        input.maxFraction = adapter.fraction;
-    }
+    if (!RayCastTrees(moving_, mask.value, input, f)) return;
     const std::uint32_t settledLayers = mask.value & settled_.populated;
     if (!settledLayers) return;
     const b2Vec2 end = input.p1 + input.maxFraction * (input.p2 - input.p1);
     const b2AABB box{b2Min(input.p1, end), b2Max(input.p1, end)};
     CellRange range;
-    if (CellsOf(box, range) && range.Count() <= kMaxCellsPerCast) {
-        // Every settled collider near the ray is asked, the nearest hit so far clipping it.
-        ForGridItems(settledLayers, box, range, [&](const GridItem& item) {
-            const float value = f(input, entries_[static_cast<std::size_t>(item.slot)].target);
-            if (value >= 0 && value < input.maxFraction) input.maxFraction = value;
-            return value != 0;
-        });
+    if (!CellsOf(box, range) || range.Count() > kMaxCellsPerCast) {
+        RayCastTrees(settled_, settledLayers, input, f);
         return;
     }
-    for (std::uint32_t layers = settledLayers; layers; layers &= layers - 1) {
-        const b2DynamicTree& tree = settled_.trees[__builtin_ctz(layers)];
-        RayAdapter<F> adapter{f, *this, tree, input.maxFraction};
-        tree.RayCast(&adapter, input);
-        if (adapter.stopped) return;
-        input.maxFraction = adapter.fraction;
-    }
+    // Every settled collider near the ray is asked, the nearest hit so far clipping it.
+    bool going = true;
+    ForGridItems(settledLayers, box, range, [&](const GridItem& item) {
+        const float value = f(input, entries_[static_cast<std::size_t>(item.slot)].target);
+        if (value >= 0 && value < input.maxFraction) input.maxFraction = value;
+        return going = value != 0;
+    });
+    if (going) RayCastTrees(wide_, settledLayers, input, f);
 }
 
 }  // namespace engine

@@ -560,9 +560,11 @@ void PhysicsBackend::Index(int slot, b2Vec2 displacement) {
     }
     const b2Body& body = *r.fixture->GetBody();
     CastTarget target;
-    r.fixture->GetShape()->ComputeAABB(&target.bounds, body.GetTransform(), 0);
     const b2Vec2 c = b2Mul(body.GetTransform(), r.center);
     target.box = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, body.GetAngle() + r.angle);
+    // As Box2D's own box of the fixture: the skin around it included.
+    const Vec2 reach = target.box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
+    target.bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
     target.collider = r.collider;
     target.fixture = r.fixture;
     target.queryable = Queryable(r);

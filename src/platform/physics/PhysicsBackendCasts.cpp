@@ -99,18 +99,18 @@ RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 dir
     b2AABB box;
     box.lowerBound.Set(std::min(origin.x, end.x) - extents.x, std::min(origin.y, end.y) - extents.y);
     box.upperBound.Set(std::max(origin.x, end.x) + extents.x, std::max(origin.y, end.y) + extents.y);
-    RaycastHit best;
-    OrientedBox bestBox;
+    const CastTarget* best = nullptr;
+    SweepHit nearest;
     index_.Query(mask, box, [&](const CastTarget& t) {
         if (!t.queryable) return true;
         const SweepHit hit = SweepBox(moving, dir, distance, t.box);
-        if (!hit.hit || (best && hit.distance >= best.distance)) return true;
-        best = {t.collider, {}, hit.normal, hit.distance};
-        bestBox = t.box;
+        if (!hit.hit || (best && hit.distance >= nearest.distance)) return true;
+        best = &t;
+        nearest = hit;
         return true;
     });
-    if (best) best.point = bestBox.ClosestPoint(origin + dir * best.distance);
-    return best;
+    if (!best) return {};
+    return {best->collider, best->box.ClosestPoint(origin + dir * nearest.distance), nearest.normal, nearest.distance};
 }
 
 }  // namespace engine

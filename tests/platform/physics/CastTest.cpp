@@ -313,6 +313,25 @@ TEST_F(LongRowCast, LayerMasksAndLongCastsSeeTheWholeRow) {
     EXPECT_FALSE(Physics::BoxCast({2 * kPitch, 3}, {0.5f, 0.5f}, 0, {0, -1}, 5, LayerMask::Of(kLayer8)));
 }
 
+TEST_F(LongRowCast, AFloorUnderTheWholeRowIsHitBetweenTheBoxes) {
+    StaticBox("floor", {90, -5}, {400, 1});
+    for (int i = 0; i < 20; ++i)
+        StaticBox("post" + std::to_string(i), {-50 - kPitch * static_cast<float>(i), 0}, {1, 1});
+    Steps(1);
+    for (int i = 0; i < kBoxes; ++i) {
+        const float between = kPitch * static_cast<float>(i) + kPitch / 2;
+        RaycastHit hit = Physics::Raycast({between, 5}, {0, -1}, 20);
+        EXPECT_EQ(NameOf(hit), "floor");
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+        hit = Physics::BoxCast({between, 5}, {1, 1}, 0, {0, -1}, 20);
+        EXPECT_EQ(NameOf(hit), "floor");
+        EXPECT_NEAR(hit.distance, 9, 1e-4f);
+        // Nearer things in the way win over it.
+        EXPECT_EQ(NameOf(Physics::Raycast({between - kPitch / 2, 5}, {0, -1}, 20)), "b" + std::to_string(i));
+    }
+    EXPECT_EQ(NameOf(Physics::Raycast({100, -5}, {1, 0}, 10)), "floor") << "from inside it";
+}
+
 TEST_F(LongRowCast, FollowsBoxesMovedRemovedAndAddedAfterTheFirstCast) {
     const auto down = [](float x) { return Physics::Raycast({x, 5}, {0, -1}, 30); };
     ASSERT_EQ(NameOf(down(30)), "b10");
