@@ -28,6 +28,7 @@ constexpr float kStep = 0.02f;  // one physics step per frame, so both sides ste
 constexpr float kSegmentWidth = 40;
 constexpr float kLevelLeft = -15, kLevelRight = 15;  // beyond the first and last segment
 constexpr int kLevelBuildIndex = 4;
+constexpr int kRounds = 300, kFramesPerRound = 10;
 
 fs::path ContentScenes() { return fs::path(PLATFORMER_CONTENT_DIR) / "scenes"; }
 
@@ -205,17 +206,19 @@ void BM_BareBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2D)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// The two above interleaved: a_us is the engine's frame, b_us bare Box2D's step.
+// The two above interleaved: a_us is the engine's frame, b_us bare Box2D's step. A fixed
+// number of rounds, so every run times the same stretch of play (frames 60 to 3,060),
+// however fast the machine: run for longer, the copies' frogs come to kill a player.
 void BM_LevelFrameVsBareBox2D(benchmark::State& state) {
     const int segments = static_cast<int>(state.range(0));
     LevelScene level(segments);
     if (!level.ok) return state.SkipWithError(level.error.c_str());
     BareLevel bare(ScaledLevel(segments));
     bench::SideBySide(
-        state, 10, [&] { level.engine.Step(kStep); }, [&] { bare.Step(); });
+        state, kFramesPerRound, [&] { level.engine.Step(kStep); }, [&] { bare.Step(); });
     if (level.engine.SceneLoadCount() != 1) state.SkipWithError("the level was reloaded: a player died");
 }
-BENCHMARK(BM_LevelFrameVsBareBox2D)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameVsBareBox2D)->Arg(1)->Arg(10)->Arg(100)->Iterations(kRounds)->Unit(benchmark::kMicrosecond);
 
 // Reading the bundled scene set (every check included) beside reading the same files
 // and parsing each as bare JSON: a_us is the scene set, b_us the bare parse.
