@@ -208,7 +208,7 @@ BENCHMARK(BM_BareBox2D)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond
 
 // The two above interleaved: a_us is the engine's frame, b_us bare Box2D's step. A fixed
 // number of rounds, so every run times the same stretch of play (frames 60 to 3,060),
-// however fast the machine: run for longer, the copies' frogs come to kill a player.
+// however fast the machine: run for longer, one of the copies' players dies and the level reloads.
 void BM_LevelFrameVsBareBox2D(benchmark::State& state) {
     const int segments = static_cast<int>(state.range(0));
     LevelScene level(segments);
