@@ -186,12 +186,12 @@ void BM_BoxCastWide(benchmark::State& state) {
 BENCHMARK(BM_BoxCastWide);
 
 // A level's ground as it is built: 100 static floor segments 40 wide, with a step
-// on each, on a ground layer of their own, and 100 players' worth of moving boxes on
-// another. The casts that every player and enemy make each frame, against the ground
-// layer only.
+// on each, on a ground layer of their own, and 100 players' worth of boxes on another.
+// The casts that players and frogs make each frame: against the ground layer, and the
+// frogs' look-out against the players' layer.
 class GroundScene {
 public:
-    static constexpr int kGroundLayer = 6;
+    static constexpr int kGroundLayer = 6, kPlayerLayer = 8;
     GroundScene() {
         for (int i = 0; i < 100; ++i) {
             engine::GameObject& floor = e_.CreateObject("floor");
@@ -203,6 +203,7 @@ public:
             step.SetPosition({40.0f * static_cast<float>(i) + 10, 0.5f});
             step.AddComponent<engine::BoxCollider>().SetSize({2, 1});
             engine::GameObject& box = e_.CreateObject("box");
+            box.SetLayer(kPlayerLayer);
             box.SetPosition({40.0f * static_cast<float>(i) + 3, 0.5f});
             box.AddComponent<engine::Rigidbody>();
             box.AddComponent<engine::BoxCollider>();
@@ -229,5 +230,14 @@ void BM_RaycastGroundOfALevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RaycastGroundOfALevel);
+
+// A frog's look-out for the player: 12 wide, against the layer of the moving boxes.
+void BM_BoxCastLookOutOfALevel(benchmark::State& state) {
+    GroundScene s;
+    const engine::LayerMask players = engine::LayerMask::Of(GroundScene::kPlayerLayer);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Physics::BoxCast({2008, 0.5f}, {12, 1}, 0, {-1, 0}, 0.1f, players));
+}
+BENCHMARK(BM_BoxCastLookOutOfALevel);
 
 }  // namespace

@@ -3,11 +3,12 @@
 // layers its mask holds (a look-out for the player's layer does not walk the ground
 // around it). Colliders that move live in one bounding-box tree per layer. Those on
 // static bodies that have stayed where they were placed (nearly all of a level) live
-// in a flat grid as well, which answers the small casts that are made every step
-// (ground probes, short rays) by reading a cell or two, and in a tree per layer of
-// their own for long casts (the few too large for the grid's cells: in small trees). Beside them, a flat record per
-// collider holds what a cast tests (its world box, whether it may be reported), so candidates are weighed without
-// reaching into Box2D's bodies. Kept in step with the Box2D fixtures by PhysicsBackend. Private to the physics room.
+// in a flat grid, which answers the small casts that are made every step (ground
+// probes, short rays) by reading a cell or two, and in a tree per layer of their own
+// for long casts; the few too large for the grid's cells sit in small trees beside it.
+// A flat record per collider holds what a cast tests (its world box, whether it may
+// be reported), so candidates are weighed without reaching into Box2D's bodies. Kept
+// in step with the Box2D fixtures by PhysicsBackend. Private to the physics room.
 #include <cstdint>
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "fixtures/PhysicsScene.h"
 
@@ -353,5 +354,81 @@ TEST_F(LongRowCast, FollowsBoxesMovedRemovedAndAddedAfterTheFirstCast) {
     EXPECT_EQ(NameOf(down(61.2f)), "late");
     EXPECT_EQ(NameOf(down(3)), "b1");
 }
+
+}  // namespace
+
+namespace {
+
+struct CrowdCase {
+    const char* name;
+    int bodies;  // on one layer
+};
+
+// A row of floating bodies on layer 8, one every 3 units, moving up at 1 unit/s, and
+// a static wall among them on layer 0.
+class MovingRowCast : public testing_support::PhysicsScene, public ::testing::WithParamInterface<CrowdCase> {
+protected:
+    static constexpr float kPitch = 3;
+    void SetUp() override {
+        for (int i = 0; i < GetParam().bodies; ++i) {
+            engine::GameObject& o =
+                Body("m" + std::to_string(i), {kPitch * static_cast<float>(i), 0}, {1, 1}, BodyType::Dynamic, 0);
+            o.SetLayer(kLayer8);
+            o.GetComponent<engine::Rigidbody>()->SetVelocity({0, 1});
+            row.push_back(&o);
+        }
+        StaticBox("wall", {kPitch * 5 + 1.5f, 0}, {0.2f, 20});
+        Steps(50);  // a second: the row stands at y = 1
+    }
+    static std::string NameOf(const RaycastHit& hit) { return hit ? hit.collider->gameObject().name : "none"; }
+    std::vector<engine::GameObject*> row;
+};
+
+TEST_P(MovingRowCast, FindsEachBodyWhereTheLastStepLeftIt) {
+    const LayerMask movers = LayerMask::Of(kLayer8);
+    for (int i = 0; i < GetParam().bodies; ++i) {
+        const float x = kPitch * static_cast<float>(i);
+        const std::string name = "m" + std::to_string(i);
+        RaycastHit hit = Physics::Raycast({x, 5}, {0, -1}, 10, movers);
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+        EXPECT_FALSE(Physics::Raycast({x, 0.4f}, {0, -1}, 10, movers)) << "below it, where it was";
+        hit = Physics::BoxCast({x - 6, 1}, {12, 0.5f}, 0, {1, 0}, 0.1f, movers);
+        ASSERT_TRUE(hit) << "a look-out over " << name;
+        EXPECT_EQ(hit.distance, 0);
+        // Sideways, nearest first; the wall on the other layer stops the default mask only.
+        hit = Physics::Raycast({x + 1.5f, 1}, {1, 0}, 20);
+        EXPECT_EQ(NameOf(hit), i == 5 ? "wall" : i + 1 < GetParam().bodies ? "m" + std::to_string(i + 1) : "none");
+        if (i == 5) {
+            EXPECT_EQ(NameOf(Physics::Raycast({x + 1.5f, 1}, {1, 0}, 20, movers)), "m6");
+        }
+        EXPECT_EQ(NameOf(Physics::Raycast({x + 0.2f, 1.2f}, {1, 0}, 20, movers)), name) << "from inside";
+    }
+}
+
+TEST_P(MovingRowCast, FollowsBodiesTurnedOffMovedAndRemoved) {
+    const LayerMask movers = LayerMask::Of(kLayer8);
+    const auto down = [&](float x) { return NameOf(Physics::Raycast({x, 50}, {0, -1}, 100, movers)); };
+    row[2]->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(down(6), "none") << "switched off";
+    row[2]->GetComponent<engine::BoxCollider>()->SetEnabled(true);
+    EXPECT_EQ(down(6), "m2");
+    row[3]->SetLayer(0);
+    EXPECT_EQ(down(9), "none") << "now on another layer";
+    EXPECT_EQ(NameOf(Physics::Raycast({9, 50}, {0, -1}, 100)), "m3");
+    row[4]->SetPosition({12, 30});
+    EXPECT_EQ(NameOf(Physics::Raycast({12, 50}, {0, -1}, 100, movers)), "m4");
+    EXPECT_NEAR(Physics::Raycast({12, 50}, {0, -1}, 100, movers).distance, 19.5f, 1e-3f);
+    engine().Destroy(*row[1]);
+    engine().Destroy(*row.back());
+    Steps(1);
+    EXPECT_EQ(down(3), "none");
+    EXPECT_EQ(down(kPitch * static_cast<float>(GetParam().bodies - 1)), "none");
+    EXPECT_EQ(down(0), "m0");
+    EXPECT_EQ(down(kPitch * static_cast<float>(GetParam().bodies - 2)), "m" + std::to_string(GetParam().bodies - 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, MovingRowCast, ::testing::Values(CrowdCase{"Few", 12}, CrowdCase{"Crowd", 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
