@@ -169,14 +169,14 @@ struct BareLevel : b2ContactListener {
     // below its start height and reopens the countdown when it falls back in.
     void StepJet() {
         if (!jet) return;
-        if (jetPrepare > 0 && (jetPrepare -= kStep) <= 0) {
-            jet->SetGravityScale(1);
-            jet->SetLinearVelocity({0, jetSpeed});
-        }
         const b2Vec2 at = jet->GetPosition();
         if (at.y < jetStartY) {
             jet->SetTransform({at.x, jetStartY}, 0);
             jet->SetGravityScale(0);
+        }
+        if (jetPrepare > 0 && (jetPrepare -= kStep) <= 0) {
+            jet->SetGravityScale(1);
+            jet->SetLinearVelocity({0, jetSpeed});
         }
         const bool inPool = at.y - 0.5f < poolTop;
         if (inPool && !jetInPool && jet->GetLinearVelocity().y < 0) jetHeld = false;
