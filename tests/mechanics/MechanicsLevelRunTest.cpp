@@ -15,6 +15,7 @@
 #include "mechanics/DoorButton.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Tilemap.h"
 #include "player/Player.h"
 #include "progress/LevelSystem.h"
 #include "progress/SaveSystem.h"
@@ -49,7 +50,7 @@ private:
 };
 
 TEST_F(MechanicsLevelRun, TheScriptRidesThePlatformAcrossTheGapAndLeavesThroughTheExit) {
-    Play(1760);  // the save is read back through its engine
+    Play(1860);  // the save is read back through its engine
     EXPECT_EQ(status, 0) << "every expect line held\n" << out.str();
     const std::string log = out.str();
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
@@ -98,8 +99,21 @@ TEST_F(MechanicsLevelRun, OnTheWayTheCrankOpensTheDoorAndThePlateStopsTheSpikes)
         << "revealed, then back at rest";
 }
 
+TEST_F(MechanicsLevelRun, TheRevealedSpringThrowsThePlayerOverTheHighWall) {
+    auto runner = Play(720);  // in the air, the wall just behind
+    ASSERT_EQ(runner->GetEngine().ActiveSceneBuildIndex(), 6) << out.str();
+    const std::string log = out.str();
+    const auto boing = log.find("audio: started BoingClip");
+    ASSERT_NE(boing, std::string::npos) << log;
+    EXPECT_GT(boing, log.find("info: Bounce block revealed")) << "revealed by the crank on the way";
+    engine::GameObject& wall = Find(*runner, "HighWall");
+    const engine::Vec3 at = Find(*runner, "Player").Position();
+    EXPECT_GT(at.x, wall.Position().x) << "it ran on over the wall";
+    EXPECT_GT(at.y - 0.5f, wall.Position().y + 3) << "above the wall's top";
+}
+
 TEST_F(MechanicsLevelRun, TheGatesPlateHoldsItOpenWhileTheArrowsStopAtTheirCatchAndTheJetParks) {
-    auto runner = Play(1099);  // standing on the gate's plate, about to run on
+    auto runner = Play(1194);  // standing on the gate's plate, about to run on
     engine::Engine& e = runner->GetEngine();
     ASSERT_EQ(e.ActiveSceneBuildIndex(), 6) << out.str();
     EXPECT_TRUE(Find(*runner, "Bird").GetComponent<Bird>()->IsFlying()) << "the player ran into it";
@@ -131,7 +145,7 @@ TEST_F(MechanicsLevelRun, TheGatesPlateHoldsItOpenWhileTheArrowsStopAtTheirCatch
 }
 
 TEST_F(MechanicsLevelRun, BothBatsChaseThePlayerWhoOutrunsThemThroughTheShutGate) {
-    auto runner = Play(1400);  // past the bats, in the secret area
+    auto runner = Play(1500);  // past the bats, in the secret area
     engine::Engine& e = runner->GetEngine();
     ASSERT_EQ(e.ActiveSceneBuildIndex(), 6) << out.str();
     const Player* player = e.FindObjectOfType<Player>();
@@ -146,7 +160,9 @@ TEST_F(MechanicsLevelRun, BothBatsChaseThePlayerWhoOutrunsThemThroughTheShutGate
         EXPECT_LT(batAt.x, at.x - 1) << "the player keeps ahead";
     });
     EXPECT_EQ(bats, 2);
-    EXPECT_GT(at.x, Find(*runner, "SecretArea").Position().x - 3);
+    engine::GameObject& secret = Find(*runner, "SecretArea");
+    EXPECT_GT(at.x, secret.Position().x - 3);
+    EXPECT_EQ(secret.GetComponent<engine::Tilemap>()->color, (engine::Color{1, 1, 1, 0.2f})) << "seen through";
 
     EXPECT_FALSE(Find(*runner, "GatePlate").GetComponent<DoorButton>()->isPressed);
     engine::GameObject& gate = Find(*runner, "Gate");
