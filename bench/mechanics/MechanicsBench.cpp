@@ -1,5 +1,5 @@
 // A frame of the second demo level (switches, doors, a carrying platform, a lift,
-// scenery, a spawner) beside bare Box2D stepping the same bodies moved the same
+// scenery, spawners, bats, a bird, a water spout) beside bare Box2D stepping the same bodies moved the same
 // way; and the cost of instantiating the template its spawner drops, beside
 // building the same object by hand in code.
 #include <benchmark/benchmark.h>
