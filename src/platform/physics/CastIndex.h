@@ -59,6 +59,9 @@ public:
 private:
     // Settled colliders no larger than this on either side go into the grid.
     static constexpr float kMaxGriddedSize = 128;
+    // Nor do those placed farther out than this, where cells of a few units mean nothing
+    // to a float: the grid's span stays small enough to count its cells.
+    static constexpr float kMaxGriddedReach = 1e7f;
     static constexpr float kCellSize = 4;
     // Casts whose box spans more cells than this ask the settled trees instead.
     static constexpr int kMaxCellsPerCast = 16;
@@ -97,7 +100,10 @@ private:
                a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
     }
     static bool Gridded(const b2AABB& b) {
-        return b.upperBound.x - b.lowerBound.x <= kMaxGriddedSize && b.upperBound.y - b.lowerBound.y <= kMaxGriddedSize;
+        return b.upperBound.x - b.lowerBound.x <= kMaxGriddedSize &&
+               b.upperBound.y - b.lowerBound.y <= kMaxGriddedSize && b.lowerBound.x >= -kMaxGriddedReach &&
+               b.upperBound.x <= kMaxGriddedReach && b.lowerBound.y >= -kMaxGriddedReach &&
+               b.upperBound.y <= kMaxGriddedReach;
     }
     template <class F>
     bool QueryTrees(const Layers& layers, std::uint32_t bits, const b2AABB& box, F& f) const;

@@ -333,6 +333,23 @@ TEST_F(LongRowCast, AFloorUnderTheWholeRowIsHitBetweenTheBoxes) {
     EXPECT_EQ(NameOf(Physics::Raycast({100, -5}, {1, 0}, 10)), "floor") << "from inside it";
 }
 
+TEST_F(LongRowCast, CollidersFarOutAreFoundAsWellAsTheRow) {
+    // Tens of millions of units out, where a float still holds a box 100 wide.
+    StaticBox("east", {3e7f, 0}, {100, 100});
+    StaticBox("west", {-2e7f, 0}, {100, 100});
+    // Beyond any sense, yet placeable: they must not spoil the casts near the row.
+    StaticBox("beyond", {3e38f, 3e38f}, {1, 1});
+    StaticBox("before", {-3e38f, -3e38f}, {1, 1});
+    for (int i = 0; i < 20; ++i)
+        StaticBox("more" + std::to_string(i), {0, 10 + kPitch * static_cast<float>(i)}, {1, 1});
+    EXPECT_EQ(NameOf(Physics::Raycast({3e7f, 60}, {0, -1}, 20)), "east");
+    EXPECT_EQ(NameOf(Physics::Raycast({-2e7f, 60}, {0, -1}, 20)), "west");
+    EXPECT_EQ(NameOf(Physics::BoxCast({-2e7f, 60}, {4, 4}, 0, {0, -1}, 20)), "west");
+    EXPECT_EQ(NameOf(Physics::Raycast({3, 5}, {0, -1}, 10)), "b1");
+    EXPECT_EQ(NameOf(Physics::BoxCast({6, 3}, {0.5f, 0.5f}, 0, {0, -1}, 5)), "b2");
+    EXPECT_EQ(NameOf(Physics::Raycast({0.2f, 11 + kPitch * 4}, {0, -1}, 2)), "more4");
+}
+
 TEST_F(LongRowCast, FollowsBoxesMovedRemovedAndAddedAfterTheFirstCast) {
     const auto down = [](float x) { return Physics::Raycast({x, 5}, {0, -1}, 30); };
     ASSERT_EQ(NameOf(down(30)), "b10");
