@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -92,7 +95,9 @@ json ScaledLevel(int segments) {
 }
 
 fs::path WriteSet(int segments) {
-    auto dir = fs::temp_directory_path() / ("platformer-level-bench-" + std::to_string(segments));
+    // Of this process: two runs at once must not write over each other's files.
+    auto dir = fs::temp_directory_path() /
+               ("platformer-level-bench-" + std::to_string(getpid()) + "-" + std::to_string(segments));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(ContentScenes() / "assets.json", dir / "assets.json");
@@ -111,8 +116,8 @@ int ColliderCount(const json& level) {
 
 // The level loaded and settled.
 struct LevelScene {
-    explicit LevelScene(int segments) : dir(WriteSet(segments)), engine(SettingsFor(dir)) {
-        ok = LoadContent(engine, dir.string(), error);
+    explicit LevelScene(int segments) : dir{WriteSet(segments)}, engine(SettingsFor(dir.path)) {
+        ok = LoadContent(engine, dir.path.string(), error);
         if (!ok) return;
         engine.LoadSceneNow(kLevelBuildIndex);
         for (int i = 0; i < 60; ++i) engine.Step(kStep);
@@ -129,7 +134,14 @@ struct LevelScene {
         return n;
     }
 
-    fs::path dir;
+    // Gone with the scene, after the engine that may still write its save there.
+    struct TempDir {
+        fs::path path;
+        ~TempDir() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } dir;
     engine::Engine engine;
     std::string error;
     bool ok = false;
