@@ -34,7 +34,7 @@ protected:
         return block;
     }
 
-    static const Triggers& History(BounceBlock& block) {
+    static Triggers History(BounceBlock& block) {
         return block.gameObject().GetComponent<engine::Animator>()->TriggerHistory();
     }
     bool Call(BounceBlock& block, const char* entry) {

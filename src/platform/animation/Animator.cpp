@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -37,6 +38,7 @@ public:
         return static_cast<int>(slots_.size() - 1);
     }
     bool Get(int i) const { return slots_[static_cast<std::size_t>(i)].value; }
+    const std::string& Name(int i) const { return names_[static_cast<std::size_t>(i)]; }
     // Whether the value changed.
     bool Set(int i, bool value) {
         bool& held = slots_[static_cast<std::size_t>(i)].value;
@@ -71,7 +73,10 @@ struct Animator::State {
     ParameterTable triggers;
     std::vector<Rule> rules;
     std::vector<std::pair<int, bool>> conditions;  // bool index, required value
-    std::vector<std::string> history;
+    // The triggers set, as indices in a ring: a trigger set every frame costs a store,
+    // and names are only looked up when the history is read.
+    std::array<int, kKeptTriggers> ring{};
+    std::size_t ringStart = 0, ringCount = 0;
 };
 
 Animator::Animator() : state_(std::make_unique<State>()) {}
@@ -119,14 +124,14 @@ const AnimatorControllerRef& Animator::Controller() const { return controller_; 
 
 void Animator::SetTrigger(const ParameterName& name) {
     State& s = *state_;
-    s.triggers.Set(s.triggers.FindOrAdd(name), true);
+    const int index = s.triggers.FindOrAdd(name);
+    s.triggers.Set(index, true);
     settled_ = false;
-    if (s.history.size() < kKeptTriggers) {
-        s.history.emplace_back(name.text);
+    if (s.ringCount < kKeptTriggers) {
+        s.ring[(s.ringStart + s.ringCount++) % kKeptTriggers] = index;
     } else {
-        // Recycles the oldest string, so a full history does not allocate.
-        std::rotate(s.history.begin(), s.history.begin() + 1, s.history.end());
-        s.history.back().assign(name.text);
+        s.ring[s.ringStart] = index;  // over the oldest
+        s.ringStart = (s.ringStart + 1) % kKeptTriggers;
     }
 }
 
@@ -151,7 +156,14 @@ bool Animator::GetBool(const ParameterName& name) const {
     return i >= 0 && state_->bools.Get(i);
 }
 
-const std::vector<std::string>& Animator::TriggerHistory() const { return state_->history; }
+std::vector<std::string> Animator::TriggerHistory() const {
+    const State& s = *state_;
+    std::vector<std::string> history;
+    history.reserve(s.ringCount);
+    for (std::size_t i = 0; i < s.ringCount; ++i)
+        history.push_back(s.triggers.Name(s.ring[(s.ringStart + i) % kKeptTriggers]));
+    return history;
+}
 
 const std::string& Animator::CurrentState() const {
     if (!controller_ || current_ < 0) return kNoState;

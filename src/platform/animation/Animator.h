@@ -38,9 +38,9 @@ public:
     // Whether the trigger is set and not yet consumed by a transition.
     bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(ParameterName(name)); }
     // The most recent triggers set on this animator (at most kKeptTriggers), oldest
-    // first; tests and the runner read it.
+    // first, as a copy; tests read it.
     static constexpr std::size_t kKeptTriggers = 64;
-    const std::vector<std::string>& TriggerHistory() const;
+    std::vector<std::string> TriggerHistory() const;
     // Name of the current state ("" without a controller).
     const std::string& CurrentState() const;
     // Seconds into the current state: within the current round of a looping one,
