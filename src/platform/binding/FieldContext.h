@@ -10,12 +10,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/binding/AssetKinds.h"
+#include "platform/binding/CopyTargets.h"
 #include "platform/core/Template.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
+class Object;
 class SceneAssets;
 class TypeRegistry;
 
@@ -40,6 +42,10 @@ public:
     // The component a reference value names; nullptr as for ObjectFor.
     virtual Component* ComponentFor(const nlohmann::json& ref) = 0;
     virtual TemplateRef TemplateFor(const nlohmann::json& ref) = 0;
+    // While a template is decoded: the slot of an object or component that a value
+    // read in it refers to, and the index of a template it names (-1: none).
+    virtual RefTarget TargetOf(const Object*) { return {}; }
+    virtual int TemplateIndexOf(const Template&) { return -1; }
     // The scene set's shared assets; nullptr when it has none.
     virtual const SceneAssets* SharedAssets() const { return nullptr; }
     // The registered kind of shared asset of that type (TypeIdOf), or nullptr.

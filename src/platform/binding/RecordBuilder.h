@@ -17,8 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/binding/CopyTargets.h"
 #include "platform/binding/FieldCodec.h"
 #include "platform/binding/FieldContext.h"
+#include "platform/binding/FieldCopy.h"
 #include "platform/binding/TypeInfo.h"
 
 namespace engine {
@@ -26,11 +28,15 @@ namespace engine {
 template <class T>
 class RecordBuilder {
 public:
+    // Sets a field that holds references on a copy of a template's record.
+    using Fixup = std::function<void(T&, const CopyTargets&)>;
     struct FieldEntry {
         std::string name;
         std::function<void(T&, const nlohmann::json&, FieldContext&)> read;
         std::function<std::string(const TypeRegistry&)> type;
         std::function<void(const T&, nlohmann::json&)> write;
+        // Only for fields that hold references (FieldCopy.h): keeps the value read.
+        std::function<Fixup(const T&, FieldContext&)> keep;
     };
 
     template <class M, class C>
@@ -41,7 +47,15 @@ public:
                  FieldCodec<M>::Read(v, ctx, record.*member);
              },
              &FieldCodec<M>::Word,
-             [member](const T& record, nlohmann::json& out) { FieldCodec<M>::Write(record.*member, out); }});
+             [member](const T& record, nlohmann::json& out) { FieldCodec<M>::Write(record.*member, out); },
+             {}});
+        if constexpr (!FieldCopy<M>::kPlain) {
+            fields_.back().keep = [member](const T& record, FieldContext& ctx) -> Fixup {
+                return [member, kept = FieldCopy<M>::From(record.*member, ctx)](T& out, const CopyTargets& to) {
+                    FieldCopy<M>::Into(kept, to, out.*member);
+                };
+            };
+        }
         return *this;
     }
 
@@ -106,6 +120,26 @@ struct FieldCodec<T, std::enable_if_t<detail::Record<T>>> {
             first = false;
         }
         return word + "}";
+    }
+};
+
+// A record is kept whole, with its references kept apart and set again in each copy.
+template <class T>
+struct FieldCopy<T, std::enable_if_t<detail::Record<T>>> {
+    static constexpr bool kPlain = false;
+    struct Stored {
+        T value;
+        std::vector<typename RecordBuilder<T>::Fixup> fixups;
+    };
+    static Stored From(const T& value, FieldContext& ctx) {
+        Stored kept{value, {}};
+        for (const auto& f : detail::RecordFields<T>())
+            if (f.keep) kept.fixups.push_back(f.keep(value, ctx));
+        return kept;
+    }
+    static void Into(const Stored& kept, const CopyTargets& to, T& out) {
+        out = kept.value;
+        for (const auto& fix : kept.fixups) fix(out, to);
     }
 };
 

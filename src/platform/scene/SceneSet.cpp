@@ -78,6 +78,7 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
     set.assets_ = assets;
 
     std::map<int, std::string> fileOfIndex;
+    std::vector<std::shared_ptr<const SceneModel>> models;
     for (const std::string& name : sceneFiles) {
         const std::string file = label(name);
         auto model = std::make_shared<SceneModel>(
@@ -87,7 +88,7 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
         if (!added)
             throw SceneError(file, "", "buildIndex",
                              "build index " + std::to_string(model->buildIndex) + " is also used by " + other->second);
-        set.scenes_.push_back(std::move(model));
+        models.push_back(std::move(model));
     }
     // The engine boots into scene 0: a set without it cannot be played at all.
     if (!fileOfIndex.count(0))
@@ -95,9 +96,12 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
                          sceneFiles.empty() ? "holds no scene files (NAME" + std::string(kSceneSuffix) +
                                                   "); a scene set needs its start-up scene, build index 0"
                                             : "has no start-up scene: no scene file names build index 0");
-    for (const auto& model : set.scenes_) SceneBuilder::Check(types, model, set.assets_);
+    for (auto& model : models) {
+        auto templates = SceneBuilder::Check(types, model, set.assets_);
+        set.scenes_.push_back({std::move(model), std::move(templates)});
+    }
     std::sort(set.scenes_.begin(), set.scenes_.end(),
-              [](const auto& a, const auto& b) { return a->buildIndex < b->buildIndex; });
+              [](const Scene& a, const Scene& b) { return a.model->buildIndex < b.model->buildIndex; });
     return set;
 }
 
@@ -105,9 +109,9 @@ void SceneSet::RegisterWith(Engine& engine) const {
     // The set's translated texts serve every scene of it.
     if (auto table = assets_->Get<LocalizationTable>(LocalizationTable::kAssetName))
         engine.System<Localization>().SetTable(std::move(table));
-    for (const auto& model : scenes_) {
-        engine.RegisterScene(model->buildIndex, [model, assets = assets_](Engine& e) {
-            SceneBuilder builder(e.System<TypeRegistry>(), model, assets);
+    for (const Scene& scene : scenes_) {
+        engine.RegisterScene(scene.model->buildIndex, [scene, assets = assets_](Engine& e) {
+            SceneBuilder builder(e.System<TypeRegistry>(), scene.model, assets, scene.templates);
             try {
                 builder.Build(e);
             } catch (const SceneError& error) {
@@ -119,7 +123,8 @@ void SceneSet::RegisterWith(Engine& engine) const {
 
 std::map<int, std::string> SceneSet::SceneNames() const {
     std::map<int, std::string> names;
-    for (const auto& model : scenes_) {
+    for (const Scene& scene : scenes_) {
+        const auto& model = scene.model;
         std::string name = fs::path(model->file).filename().string();
         if (EndsWith(name, kSceneSuffix)) name.resize(name.size() - std::string_view(kSceneSuffix).size());
         names.emplace(model->buildIndex, std::move(name));
@@ -141,7 +146,7 @@ bool SceneSet::Load(Engine& engine, const fs::path& folder, std::string* error) 
 
 std::vector<int> SceneSet::BuildIndices() const {
     std::vector<int> out;
-    for (const auto& model : scenes_) out.push_back(model->buildIndex);
+    for (const Scene& scene : scenes_) out.push_back(scene.model->buildIndex);
     return out;
 }
 
