@@ -1,5 +1,5 @@
 // A frame of the second demo level (switches, doors, a carrying platform, a lift,
-// scenery, a spawner) beside bare Box2D stepping the same bodies moved the same
+// scenery, spawners, bats, a bird, a water spout) beside bare Box2D stepping the same bodies moved the same
 // way; and the cost of instantiating the template its spawner drops, beside
 // building the same object by hand in code.
 #include <benchmark/benchmark.h>
@@ -61,41 +61,101 @@ struct LevelScene {
 };
 
 // The level's colliders as bare Box2D bodies: the platform shuttles by velocity,
-// the lift by velocity between its ends, the player stands, the rest stands still.
+// the lift by velocity between its ends, the water jet shoots up and parks again on
+// its pool's cycle, the spawners drop droplets that fall and splash on the floor and
+// shoot arrows that fly to their catch, and are removed a splash later; the player
+// stands, the rest stands still.
 struct BareLevel : b2ContactListener {
     explicit BareLevel(const json& level) : world({0, -9.81f}) {
         world.SetAllowSleeping(false);
         world.SetContactListener(this);
         for (const json& o : level["objects"]) {
-            const json* box = nullptr;
-            const json* body = nullptr;
-            for (const json& c : o["components"]) {
-                if (c["type"] == "BoxCollider") box = &c;
-                if (c["type"] == "Rigidbody") body = &c;
+            const b2Vec2 at = Position(o, {0, 0});
+            b2Body* b = AddBody(o, at);
+            const std::string id = o.value("id", "");
+            if (id == "platform") platform = b;
+            if (id == "lift") lift = b;
+            if (id == "arrowStop") arrowStop = at.x + 0.5f * Size(*Collider(o))[0].get<float>();
+            if (const json* pool = Component(o, "AccidSpawner")) {
+                jetInterval = pool->at("fields").value("shootingInterval", 0.0f);
+                jetTimer = jetInterval;
+                poolTop = at.y + 0.5f * Size(*Collider(o))[1].get<float>();
             }
-            if (!box) continue;
-            const json fields = body ? body->value("fields", json::object()) : json::object();
-            b2BodyDef def;
-            def.type = !body                                                ? b2_staticBody
-                       : fields.value("bodyType", "Dynamic") == "Kinematic" ? b2_kinematicBody
-                                                                            : b2_dynamicBody;
-            def.fixedRotation = true;
-            def.position.Set(o["position"][0].get<float>(), o["position"][1].get<float>());
-            def.gravityScale = fields.value("gravityScale", 1.0f);
-            b2Body* b = world.CreateBody(&def);
-            const json& size = (*box)["fields"]["size"];
-            b2PolygonShape shape;
-            shape.SetAsBox(size[0].get<float>() / 2, size[1].get<float>() / 2);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.density = 1;
-            fd.isSensor = (*box)["fields"].value("isTrigger", false);
-            b->CreateFixture(&fd);
-            if (o["id"] == "platform") platform = b;
-            if (o["id"] == "lift") lift = b;
+            for (const json& child : o.value("children", json::array())) {
+                b2Body* c = AddBody(child, Position(child, at));
+                if (const json* accid = Component(child, "Accid")) {
+                    jet = c;
+                    jetStartY = c->GetPosition().y;
+                    jetSpeed = accid->at("fields").value("speed", 0.0f);
+                }
+            }
+            if (const json* spawner = Component(o, "ObjectSpawner")) {
+                const json& fields = spawner->at("fields");
+                const std::string prefab = fields["objectToSpawn"]["template"];
+                for (const json& t : level["templates"]) {
+                    if (t["id"] != prefab || !Collider(t)) continue;
+                    const json* arrow = Component(t, "Arrow");
+                    const float interval = fields.value("interval", 0.0f);
+                    spawners.push_back(
+                        {ShapeOf(t), at, arrow ? arrow->at("fields").value("speed", 0.0f) : 0.0f, interval, interval});
+                }
+            }
         }
         for (int i = 0; i < 60; ++i) Step();
     }
+
+    static const json* Component(const json& o, const char* type) {
+        const auto components = o.find("components");
+        if (components == o.end()) return nullptr;
+        for (const json& c : *components)
+            if (c["type"] == type) return &c;
+        return nullptr;
+    }
+    static const json* Collider(const json& o) { return Component(o, "BoxCollider"); }
+    static const json& Size(const json& box) { return box["fields"]["size"]; }
+    static b2Vec2 Position(const json& o, b2Vec2 parent) {
+        if (!o.contains("position")) return parent;
+        return parent + b2Vec2(o["position"][0].get<float>(), o["position"][1].get<float>());
+    }
+
+    // A body as the scene file describes it: kind, gravity and box size.
+    struct BodyShape {
+        b2BodyType type = b2_staticBody;
+        float gravityScale = 1;
+        b2Vec2 half{0, 0};
+        bool sensor = false;
+    };
+    static BodyShape ShapeOf(const json& o) {
+        const json& box = *Collider(o);
+        const json* body = Component(o, "Rigidbody");
+        const json fields = body ? body->value("fields", json::object()) : json::object();
+        BodyShape shape;
+        shape.type = !body                                                ? b2_staticBody
+                     : fields.value("bodyType", "Dynamic") == "Kinematic" ? b2_kinematicBody
+                                                                          : b2_dynamicBody;
+        shape.gravityScale = fields.value("gravityScale", 1.0f);
+        shape.half = {Size(box)[0].get<float>() / 2, Size(box)[1].get<float>() / 2};
+        shape.sensor = box["fields"].value("isTrigger", false);
+        return shape;
+    }
+    b2Body* AddBody(const json& o, b2Vec2 at) { return Collider(o) ? AddBody(ShapeOf(o), at) : nullptr; }
+    b2Body* AddBody(const BodyShape& s, b2Vec2 at) {
+        b2BodyDef def;
+        def.type = s.type;
+        def.fixedRotation = true;
+        def.position = at;
+        def.gravityScale = s.gravityScale;
+        b2Body* b = world.CreateBody(&def);
+        b2PolygonShape shape;
+        shape.SetAsBox(s.half.x, s.half.y);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = 1;
+        fd.isSensor = s.sensor;
+        b->CreateFixture(&fd);
+        return b;
+    }
+
     void Step() {
         const float x = platform->GetPosition().x;
         if (x <= 24) platformSpeed = 2;
@@ -105,15 +165,88 @@ struct BareLevel : b2ContactListener {
         if (y <= 2) liftSpeed = 1;
         if (y >= 4) liftSpeed = -1;
         lift->SetLinearVelocity({0, liftSpeed});
+        StepJet();
+        StepSpawned();
         world.Step(kStep, 8, 3);
     }
+
+    // The pool counts down, prepares for half a second, shoots its jet; the jet parks
+    // below its start height and reopens the countdown when it falls back in.
+    void StepJet() {
+        if (!jet) return;
+        const b2Vec2 at = jet->GetPosition();
+        if (at.y < jetStartY) {
+            jet->SetTransform({at.x, jetStartY}, 0);
+            jet->SetGravityScale(0);
+        }
+        if (jetPrepare > 0 && (jetPrepare -= kStep) <= 0) {
+            jet->SetGravityScale(1);
+            jet->SetLinearVelocity({0, jetSpeed});
+        }
+        const bool inPool = at.y - 0.5f < poolTop;
+        if (inPool && !jetInPool && jet->GetLinearVelocity().y < 0) jetHeld = false;
+        jetInPool = inPool;
+        if (jetTimer - 1 < 0) {
+            jetHeld = true;
+            jetTimer = jetInterval;
+            jetPrepare = 0.5f;
+        } else if (!jetHeld) {
+            jetTimer -= kStep;
+        }
+    }
+
+    // Droplets fall until they reach the floor, arrows fly until their catch; either
+    // is removed when its splash or hit would end.
+    void StepSpawned() {
+        for (Spawner& s : spawners) {
+            if ((s.timer -= kStep) >= 0) continue;
+            s.timer = s.interval;
+            spawned.push_back({AddBody(s.shape, s.at), s.speed, s.shape.half.x, -1});
+        }
+        for (std::size_t i = 0; i < spawned.size();) {
+            Spawned& s = spawned[i];
+            const b2Vec2 at = s.body->GetPosition();
+            if (s.left < 0) {
+                if (s.speed != 0) s.body->SetTransform({at.x + s.speed * kStep, at.y}, 0);
+                const bool arrived = s.speed != 0 ? at.x - s.halfWidth <= arrowStop : at.y - s.halfWidth <= 0;
+                if (arrived) {
+                    s.left = 0.3f;
+                    s.body->SetLinearVelocity({0, 0});
+                    s.body->SetGravityScale(0);
+                }
+            } else if ((s.left -= kStep) <= 0) {
+                world.DestroyBody(s.body);
+                s = spawned.back();
+                spawned.pop_back();
+                continue;
+            }
+            ++i;
+        }
+    }
+
     void BeginContact(b2Contact*) override { ++events; }
     void EndContact(b2Contact*) override { ++events; }
+
+    struct Spawner {
+        BodyShape shape;
+        b2Vec2 at;
+        float speed, interval, timer;  // speed: an arrow's, along x; 0 for what falls
+    };
+    struct Spawned {
+        b2Body* body;
+        float speed, halfWidth, left;  // left: seconds to removal once stopped, -1 while moving
+    };
 
     b2World world;
     b2Body* platform = nullptr;
     b2Body* lift = nullptr;
+    b2Body* jet = nullptr;
     float platformSpeed = 2, liftSpeed = 1;
+    float arrowStop = 0, poolTop = 0;
+    float jetStartY = 0, jetSpeed = 0, jetInterval = 0, jetTimer = 0, jetPrepare = 0;
+    bool jetHeld = false, jetInPool = true;
+    std::vector<Spawner> spawners;
+    std::vector<Spawned> spawned;
     long events = 0;
 };
 
