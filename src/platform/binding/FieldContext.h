@@ -4,6 +4,7 @@
 // report a bad value that names where it sits (e.g. "sounds[2].clip").
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,8 +27,15 @@ public:
     // Marks a step into a value (a field name, ".member" or "[index]") while it is read.
     class Scope {
     public:
-        Scope(FieldContext& ctx, std::string step) : ctx_(ctx) { ctx_.path_.push_back(std::move(step)); }
-        ~Scope() { ctx_.path_.pop_back(); }
+        Scope(FieldContext& ctx, std::string_view step) : ctx_(ctx) { ctx_.Enter().assign(step); }
+        // "Type.field", joined without a string of its own.
+        Scope(FieldContext& ctx, std::string_view owner, std::string_view field) : ctx_(ctx) {
+            std::string& s = ctx_.Enter();
+            s.assign(owner);
+            s += '.';
+            s += field;
+        }
+        ~Scope() { --ctx_.depth_; }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
@@ -57,12 +65,19 @@ public:
     // The steps entered so far, joined: "sounds[2].clip".
     std::string FieldPath() const {
         std::string out;
-        for (const auto& step : path_) out += step;
+        for (std::size_t i = 0; i < depth_; ++i) out += path_[i];
         return out;
     }
 
 private:
+    // Steps keep their strings once made: reading many values allocates none.
+    std::string& Enter() {
+        if (depth_ == path_.size()) path_.emplace_back();
+        return path_[depth_++];
+    }
+
     std::vector<std::string> path_;
+    std::size_t depth_ = 0;
 };
 
 }  // namespace engine

@@ -72,10 +72,8 @@ PhysicsMaterial ReadMaterial(const AssetEntry& entry) {
 }
 
 AnimatorController ReadController(const AssetEntry& entry) {
-    nlohmann::json body = entry.Value();
-    body.erase("name");
     try {
-        return AnimatorControllerReader::Read(body);
+        return AnimatorControllerReader::Read(entry.Value(), true);
     } catch (const std::invalid_argument& e) {
         entry.Fail("", e.what());
     }

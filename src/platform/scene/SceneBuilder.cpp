@@ -199,23 +199,27 @@ void SceneBuilder::ReadFields() {
         const MadeComponent& m = madeComponents_[k];
         currentObject_ = m.owner->label;
         m.component->SetEnabled(m.desc->enabled);
-        const json& fields = m.desc->fields;
-        for (const auto& item : fields.items()) {
-            if (m.type->FindField(item.key())) continue;
-            FieldContext::Scope step(*this, m.desc->type + "." + item.key());
+        // The values the file gives, in the type's field order; an unknown name is refused first.
+        given_.clear();
+        for (const auto& [key, value] : m.desc->fields.items()) {
+            if (const FieldInfo* f = m.type->FindField(key)) {
+                given_.emplace_back(f, &value);
+                continue;
+            }
+            FieldContext::Scope step(*this, m.desc->type, key);
             std::string known;
             for (const FieldInfo& f : m.type->fields) known += (known.empty() ? "" : ", ") + f.name;
             Fail(m.desc->type + " has no such field; " + (known.empty() ? "it has no fields" : "its fields: " + known));
         }
-        for (const FieldInfo& f : m.type->fields) {
-            auto it = fields.find(f.name);
-            if (it == fields.end()) continue;
-            FieldContext::Scope step(*this, m.desc->type + "." + f.name);
+        std::sort(given_.begin(), given_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [field, value] : given_) {
+            const FieldInfo& f = *field;
+            FieldContext::Scope step(*this, m.desc->type, f.name);
             try {
                 if (recording_)  // a template's copy: its values are kept for every later copy
-                    recording_->components[k].fields.push_back(f.decode(*m.component, *it, *this));
+                    recording_->components[k].fields.push_back(f.decode(*m.component, *value, *this));
                 else
-                    f.read(*m.component, *it, *this);
+                    f.read(*m.component, *value, *this);
             } catch (const SceneError&) {
                 throw;
             } catch (const std::exception& e) {

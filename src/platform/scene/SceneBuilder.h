@@ -111,6 +111,7 @@ private:
     std::vector<MadeComponent> madeComponents_;
     std::vector<std::pair<int, TemplateRef>> templates_;  // made so far, by template index
     std::string currentObject_;
+    std::vector<std::pair<const FieldInfo*, const nlohmann::json*>> given_;  // one component's, while read
 };
 
 }  // namespace engine

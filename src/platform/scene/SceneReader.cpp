@@ -257,16 +257,17 @@ public:
     bool end_array() { return Close(); }
 
     bool key(string_t& k) {
-        json& object = *stack_.back();
-        if (object.contains(k)) {
+        // One search: the key is taken only when it is new.
+        auto [at, added] = stack_.back()->get_ref<json::object_t&>().try_emplace(std::move(k));
+        if (!added) {
             if (duplicate_.key.empty()) {
-                duplicate_.key = k;
+                duplicate_.key = at->first;
                 duplicate_.path = PathTo(stack_.size() - 1);
             }
             next_ = &discard_;
             return true;
         }
-        next_ = &object[std::move(k)];
+        next_ = &at->second;
         return true;
     }
 
