@@ -28,7 +28,7 @@ public:
     class Scope {
     public:
         Scope(FieldContext& ctx, std::string_view step) : ctx_(ctx) { ctx_.Enter().assign(step); }
-        // "Type.field", joined without a string of its own.
+        // "Type.field", or ".field" for a member of the value: joined without a string of its own.
         Scope(FieldContext& ctx, std::string_view owner, std::string_view field) : ctx_(ctx) {
             std::string& s = ctx_.Enter();
             s.assign(owner);

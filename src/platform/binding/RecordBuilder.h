@@ -9,6 +9,7 @@
 //
 // A record reads from an object of field names: unknown names are refused,
 // missing ones keep the record's defaults, present ones are set in listed order.
+#include <array>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -90,21 +91,27 @@ struct FieldCodec<T, std::enable_if_t<detail::Record<T>>> {
     static void Read(const nlohmann::json& v, FieldContext& ctx, T& out) {
         if (!v.is_object()) ctx.Fail("expected an object of field values");
         const auto& fields = detail::RecordFields<T>();
-        for (const auto& item : v.items()) {
-            bool known = false;
-            for (const auto& f : fields) known = known || f.name == item.key();
-            if (!known) {
-                FieldContext::Scope step(ctx, "." + item.key());
-                std::string names;
-                for (const auto& f : fields) names += (names.empty() ? "" : ", ") + f.name;
-                ctx.Fail("no such field; its fields: " + names);
+        // The values given, in the record's field order; an unknown name is refused first.
+        std::array<const nlohmann::json*, 32> inOrder{};
+        std::vector<const nlohmann::json*> more;  // records of more fields than that
+        if (fields.size() > inOrder.size()) more.assign(fields.size(), nullptr);
+        const nlohmann::json** given = more.empty() ? inOrder.data() : more.data();
+        for (const auto& [key, value] : v.items()) {
+            std::size_t i = 0;
+            while (i < fields.size() && fields[i].name != key) ++i;
+            if (i < fields.size()) {
+                given[i] = &value;
+                continue;
             }
+            FieldContext::Scope step(ctx, "", key);
+            std::string names;
+            for (const auto& f : fields) names += (names.empty() ? "" : ", ") + f.name;
+            ctx.Fail("no such field; its fields: " + names);
         }
-        for (const auto& f : fields) {
-            auto it = v.find(f.name);
-            if (it == v.end()) continue;
-            FieldContext::Scope step(ctx, "." + f.name);
-            f.read(out, *it, ctx);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (!given[i]) continue;
+            FieldContext::Scope step(ctx, "", fields[i].name);
+            fields[i].read(out, *given[i], ctx);
         }
     }
     static void Write(const T& value, nlohmann::json& out) {

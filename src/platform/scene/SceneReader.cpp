@@ -35,6 +35,7 @@ public:
         }
         if (auto it = doc.find("objects"); it != doc.end()) {
             if (!it->is_array()) Fail("", "objects", "expected a list of objects");
+            m_.objects.reserve(it->size());
             for (std::size_t i = 0; i < it->size(); ++i)
                 m_.objects.push_back(ReadObject((*it)[i], Item("objects", i), -1, true, 1));
         }
@@ -165,6 +166,7 @@ private:
         }
         if (json* it = find(kComponents)) {
             if (!it->is_array()) Fail(label, "components", "expected a list of components");
+            o.components.reserve(it->size());
             for (std::size_t i = 0; i < it->size(); ++i)
                 o.components.push_back(ReadComponent((*it)[i], label, Item("components", i), owner));
         }
@@ -173,6 +175,7 @@ private:
             if (!it->empty() && depth + 1 > SceneReader::kMaxHierarchyDepth)
                 Fail(label, "children",
                      "objects are nested deeper than " + std::to_string(SceneReader::kMaxHierarchyDepth));
+            o.children.reserve(it->size());
             for (std::size_t i = 0; i < it->size(); ++i)
                 o.children.push_back(ReadObject((*it)[i], path + "." + Item("children", i), owner, false, depth + 1));
         }
