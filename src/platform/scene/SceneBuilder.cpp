@@ -161,6 +161,7 @@ GameObject& SceneBuilder::Make(Engine& engine, const SceneModel::Object& desc, G
         building_ < 0 ? nullptr : &model_->templateRanges[static_cast<std::size_t>(building_)];
     Handles& local = building_ < 0 ? *sceneOwn_ : templateHandles_;
     local.objects[static_cast<std::size_t>(desc.slot - (range ? range->objectBegin : 0))] = go.GetHandle();
+    go.ReserveComponents(desc.components.size());
     for (std::size_t i = 0; i < desc.components.size(); ++i) {
         const SceneModel::Component& c = desc.components[i];
         const TypeInfo* info = types_.Find(c.type);

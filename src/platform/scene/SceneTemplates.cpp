@@ -79,6 +79,7 @@ void SceneTemplates::Build(int index, GameObject& root) {
                 i == 0 ? root : root.engine().CreateObject(o.name, &copy.ObjectAt(static_cast<std::size_t>(o.parent)));
             copy.SetObject(i, go);
             made = i + 1;
+            go.ReserveComponents(static_cast<std::size_t>(o.componentEnd) - c);
             if (o.tagged) go.tag = o.tag;
             go.SetLayer(o.layer);
             for (; c < static_cast<std::size_t>(o.componentEnd); ++c) copy.SetComponent(c, plan.components[c].add(go));
