@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +31,7 @@ constexpr float kStep = 0.02f;  // one physics step per frame, so both sides ste
 constexpr float kSegmentWidth = 40;
 constexpr float kLevelLeft = -15, kLevelRight = 15;  // beyond the first and last segment
 constexpr int kLevelBuildIndex = 4;
+constexpr int kRounds = 300, kFramesPerRound = 10;
 
 fs::path ContentScenes() { return fs::path(PLATFORMER_CONTENT_DIR) / "scenes"; }
 
@@ -91,7 +95,9 @@ json ScaledLevel(int segments) {
 }
 
 fs::path WriteSet(int segments) {
-    auto dir = fs::temp_directory_path() / ("platformer-level-bench-" + std::to_string(segments));
+    // Of this process: two runs at once must not write over each other's files.
+    auto dir = fs::temp_directory_path() /
+               ("platformer-level-bench-" + std::to_string(getpid()) + "-" + std::to_string(segments));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(ContentScenes() / "assets.json", dir / "assets.json");
@@ -110,8 +116,8 @@ int ColliderCount(const json& level) {
 
 // The level loaded and settled.
 struct LevelScene {
-    explicit LevelScene(int segments) : dir(WriteSet(segments)), engine(SettingsFor(dir)) {
-        ok = LoadContent(engine, dir.string(), error);
+    explicit LevelScene(int segments) : dir{WriteSet(segments)}, engine(SettingsFor(dir.path)) {
+        ok = LoadContent(engine, dir.path.string(), error);
         if (!ok) return;
         engine.LoadSceneNow(kLevelBuildIndex);
         for (int i = 0; i < 60; ++i) engine.Step(kStep);
@@ -128,7 +134,14 @@ struct LevelScene {
         return n;
     }
 
-    fs::path dir;
+    // Gone with the scene, after the engine that may still write its save there.
+    struct TempDir {
+        fs::path path;
+        ~TempDir() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } dir;
     engine::Engine engine;
     std::string error;
     bool ok = false;
@@ -205,17 +218,19 @@ void BM_BareBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2D)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// The two above interleaved: a_us is the engine's frame, b_us bare Box2D's step.
+// The two above interleaved: a_us is the engine's frame, b_us bare Box2D's step. A fixed
+// number of rounds, so every run times the same stretch of play (frames 60 to 3,060),
+// however fast the machine: run for longer, one of the copies' players dies and the level reloads.
 void BM_LevelFrameVsBareBox2D(benchmark::State& state) {
     const int segments = static_cast<int>(state.range(0));
     LevelScene level(segments);
     if (!level.ok) return state.SkipWithError(level.error.c_str());
     BareLevel bare(ScaledLevel(segments));
     bench::SideBySide(
-        state, 10, [&] { level.engine.Step(kStep); }, [&] { bare.Step(); });
+        state, kFramesPerRound, [&] { level.engine.Step(kStep); }, [&] { bare.Step(); });
     if (level.engine.SceneLoadCount() != 1) state.SkipWithError("the level was reloaded: a player died");
 }
-BENCHMARK(BM_LevelFrameVsBareBox2D)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameVsBareBox2D)->Arg(1)->Arg(10)->Arg(100)->Iterations(kRounds)->Unit(benchmark::kMicrosecond);
 
 // Reading the bundled scene set (every check included) beside reading the same files
 // and parsing each as bare JSON: a_us is the scene set, b_us the bare parse.

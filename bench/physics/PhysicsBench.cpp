@@ -185,4 +185,59 @@ void BM_BoxCastWide(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxCastWide);
 
+// A level's ground as it is built: 100 static floor segments 40 wide, with a step
+// on each, on a ground layer of their own, and 100 players' worth of boxes on another.
+// The casts that players and frogs make each frame: against the ground layer, and the
+// frogs' look-out against the players' layer.
+class GroundScene {
+public:
+    static constexpr int kGroundLayer = 6, kPlayerLayer = 8;
+    GroundScene() {
+        for (int i = 0; i < 100; ++i) {
+            engine::GameObject& floor = e_.CreateObject("floor");
+            floor.SetLayer(kGroundLayer);
+            floor.SetPosition({40.0f * static_cast<float>(i), -0.5f});
+            floor.AddComponent<engine::BoxCollider>().SetSize({40, 1});
+            engine::GameObject& step = e_.CreateObject("step");
+            step.SetLayer(kGroundLayer);
+            step.SetPosition({40.0f * static_cast<float>(i) + 10, 0.5f});
+            step.AddComponent<engine::BoxCollider>().SetSize({2, 1});
+            engine::GameObject& box = e_.CreateObject("box");
+            box.SetLayer(kPlayerLayer);
+            box.SetPosition({40.0f * static_cast<float>(i) + 3, 0.5f});
+            box.AddComponent<engine::Rigidbody>();
+            box.AddComponent<engine::BoxCollider>();
+        }
+        e_.RunFrames(10, kFrame);
+    }
+    engine::Engine e_;
+};
+
+void BM_BoxCastGroundOfALevel(benchmark::State& state) {
+    GroundScene s;
+    const engine::LayerMask ground = engine::LayerMask::Of(GroundScene::kGroundLayer);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Physics::BoxCast({2003, 0.25f}, {1, 0.5f}, 0, {0, -1}, 0.1f, ground));
+}
+BENCHMARK(BM_BoxCastGroundOfALevel);
+
+void BM_RaycastGroundOfALevel(benchmark::State& state) {
+    GroundScene s;
+    const engine::LayerMask ground = engine::LayerMask::Of(GroundScene::kGroundLayer);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::Physics::Raycast({2003, 0.5f}, {0, -1}, 1, ground));
+        benchmark::DoNotOptimize(engine::Physics::Raycast({2003, 0.5f}, {1, 0}, 1, ground));
+    }
+}
+BENCHMARK(BM_RaycastGroundOfALevel);
+
+// A frog's look-out for the player: 12 wide, against the layer of the moving boxes.
+void BM_BoxCastLookOutOfALevel(benchmark::State& state) {
+    GroundScene s;
+    const engine::LayerMask players = engine::LayerMask::Of(GroundScene::kPlayerLayer);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Physics::BoxCast({2008, 0.5f}, {12, 1}, 0, {-1, 0}, 0.1f, players));
+}
+BENCHMARK(BM_BoxCastLookOutOfALevel);
+
 }  // namespace

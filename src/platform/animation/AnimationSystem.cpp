@@ -13,9 +13,10 @@ AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
 
 void AnimationSystem::Advance(float scaledSeconds, float realSeconds) {
     if (!(scaledSeconds > 0) && !(realSeconds > 0)) return;
-    engine_.ForEachObjectOfType<Animator>([&](Animator& a) {
+    engine_.ForEachComponentOfType<Animator>([&](Animator& a) {
+        if (!a.playing_) return;
         const float seconds = a.unscaledTime ? realSeconds : scaledSeconds;
-        if (seconds > 0 && a.IsEnabled() && a.HasAwoken()) a.Advance(seconds);
+        if (seconds > 0) a.Advance(seconds);
     });
 }
 

@@ -10,18 +10,17 @@
 // misses its per-frame calls; switched on again, it hears the next event that
 // comes. An event that no behaviour takes writes a warning line.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/ParameterName.h"
 #include "platform/core/Component.h"
 
 namespace engine {
-
-struct AnimatorController;
-using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
 
 class Animator final : public Component {
 public:
@@ -31,12 +30,13 @@ public:
     void SetController(AnimatorControllerRef controller);
     const AnimatorControllerRef& Controller() const;
 
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
-    void SetBool(std::string_view name, bool value);
-    bool GetBool(std::string_view name) const;
+    // Inline, so that a name written in the code has its key made when compiled.
+    void SetTrigger(std::string_view name) { SetTrigger(ParameterName(name)); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(ParameterName(name)); }
+    void SetBool(std::string_view name, bool value) { SetBool(ParameterName(name), value); }
+    bool GetBool(std::string_view name) const { return GetBool(ParameterName(name)); }
     // Whether the trigger is set and not yet consumed by a transition.
-    bool IsTriggerSet(std::string_view name) const;
+    bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(ParameterName(name)); }
     // The most recent triggers set on this animator (at most kKeptTriggers), oldest
     // first; tests and the runner read it.
     static constexpr std::size_t kKeptTriggers = 64;
@@ -48,6 +48,8 @@ public:
     float StateTime() const;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // Advances by real time instead of scaled time, so it plays on while the game is
@@ -58,6 +60,12 @@ private:
     friend class AnimationSystem;
     struct State;
 
+    void SetTrigger(const ParameterName& name);
+    void ResetTrigger(const ParameterName& name);
+    void SetBool(const ParameterName& name, bool value);
+    bool GetBool(const ParameterName& name) const;
+    bool IsTriggerSet(const ParameterName& name) const;
+
     // One frame of the state machine: due events, transitions, time, transitions.
     void Advance(float seconds);
     void Enter(int state);
@@ -65,8 +73,18 @@ private:
     bool Run(float seconds);
     bool FireDueEvents();
     int FindTransition() const;
-    static int FindOrAdd(std::vector<std::pair<std::string, bool>>& params, std::string_view name);
 
+    // The playing state, read every frame, lies here; parameters and rules in state_.
+    bool playing_ = false;  // awake, switched on and on an active object (OnEnable to OnDisable)
+    AnimatorControllerRef controller_;
+    const AnimatorController::State* here_ = nullptr;  // the current state, while there is a controller
+    int current_ = -1;
+    float time_ = 0;
+    float firedUpTo_ = -1;       // events at times up to this have fired in the current round
+    std::uint32_t entries_ = 0;  // bumped on every state entry; events check it to notice re-entry
+    // No transition can be taken, and nothing a transition reads (state, time at
+    // the end of the state, parameters) has changed since that was found.
+    bool settled_ = false;
     std::unique_ptr<State> state_;
 };
 

@@ -8,8 +8,9 @@
 namespace engine {
 
 void AudioSystem::Advance(float /*scaledSeconds*/, float realSeconds) {
-    engine_.ForEachObjectOfType<AudioSource>([&](AudioSource& s) {
-        if (!s.playing_ || !s.IsEnabled()) return;
+    // Most sources are silent: their own flag is read before their object.
+    engine_.ForEachComponentOfType<AudioSource>([&](AudioSource& s) {
+        if (!s.playing_ || !s.IsEnabled() || !s.gameObject().ActiveInHierarchy()) return;
         if (!s.clip) {
             s.Stop();
             return;

@@ -92,6 +92,11 @@ public:
     // Calls f for each such component on an active object.
     template <class T, class F>
     void ForEachObjectOfType(F&& f) const;
+    // Calls f for each component of exactly type T, on active objects or not, in
+    // creation order: for systems whose components keep their own on/off flag, so
+    // that a frame reads no object.
+    template <class T, class F>
+    void ForEachComponentOfType(F&& f) const;
     // Number of components of type T on active objects, surviving objects included.
     template <class T>
     int CountObjectsOfType() const;
@@ -230,12 +235,19 @@ T* Engine::FindObjectOfType() const {
 
 template <class T, class F>
 void Engine::ForEachObjectOfType(F&& f) const {
+    ForEachComponentOfType<T>([&](T& c) {
+        if (c.gameObject().ActiveInHierarchy()) f(c);
+    });
+}
+
+template <class T, class F>
+void Engine::ForEachComponentOfType(F&& f) const {
     const int id = TypeIdOf<T>();
     if (id >= static_cast<int>(byType_.size())) return;
     const auto& list = byType_[id];
     // Index-based: f may create objects of the same type.
     for (std::size_t i = 0, n = list.size(); i < n; ++i)
-        if (Component* c = list[i]; c && c->gameObject().ActiveInHierarchy()) f(*static_cast<T*>(c));
+        if (Component* c = list[i]) f(*static_cast<T*>(c));
 }
 
 template <class T>

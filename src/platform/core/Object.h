@@ -22,10 +22,24 @@ public:
 
     Handle GetHandle() const { return handle_; }
 
-    // The live object behind a handle, or nullptr once it is destroyed.
-    static Object* Resolve(Handle h);
+    // The live object behind a handle, or nullptr once it is destroyed. Inline: game
+    // code resolves its references many times a frame.
+    static Object* Resolve(Handle h) {
+        if (h.generation == 0 || h.slot >= slots_.size()) return nullptr;
+        const Slot& s = slots_[h.slot];
+        return s.generation == h.generation ? s.target : nullptr;
+    }
 
 private:
+    struct Slot {
+        Object* target = nullptr;
+        std::uint32_t generation = 1;
+    };
+    // Single-threaded by design: everything runs on the main thread. Constant-
+    // initialised, so they outlive every object with static storage.
+    static constinit inline std::vector<Slot> slots_;
+    static constinit inline std::vector<std::uint32_t> freeSlots_;
+
     Handle handle_;
 };
 

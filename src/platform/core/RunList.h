@@ -43,8 +43,13 @@ public:
     void ForEach(std::uint64_t end, F&& f) {
         walking_ = true;
         for (cursor_ = 0; cursor_ < entries_.size() && entries_[cursor_].order < end; ++cursor_) {
-            // The behaviours lie apart in memory: ask for the ones just ahead early.
-            if (cursor_ + kAhead < entries_.size()) __builtin_prefetch(entries_[cursor_ + kAhead].behaviour);
+            // The behaviours lie apart in memory: ask for the ones just ahead early,
+            // their first 64 bytes, which mostly straddle two cache lines.
+            if (cursor_ + kAhead < entries_.size()) {
+                const char* ahead = reinterpret_cast<const char*>(entries_[cursor_ + kAhead].behaviour);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 63);
+            }
             if (Behaviour* b = entries_[cursor_].behaviour) f(*b);
         }
         walking_ = false;

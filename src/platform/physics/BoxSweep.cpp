@@ -35,9 +35,15 @@ Vec2 OrientedBox::AabbExtents() const { return {Radius(*this, {1, 0}), Radius(*t
 SweepHit SweepBox(const OrientedBox& moving, Vec2 direction, float distance, const OrientedBox& target) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const Vec2 axes[4] = {moving.axisX, moving.axisY, target.axisX, target.axisY};
+    // Two boxes square to the world (nearly every cast) share their axes: the last two
+    // would repeat the first two exactly, and change nothing.
+    const bool square = moving.axisX == Vec2{1, 0} && moving.axisY == Vec2{0, 1} && target.axisX == Vec2{1, 0} &&
+                        target.axisY == Vec2{0, 1};
+    const int axisCount = square ? 2 : 4;
     float enter = -kInf, exit = kInf;
     Vec2 normal{};
-    for (const Vec2& axis : axes) {
+    for (int i = 0; i < axisCount; ++i) {
+        const Vec2 axis = axes[i];
         const float gap = Dot(target.center - moving.center, axis);
         const float reach = Radius(moving, axis) + Radius(target, axis);
         // The shadows overlap while the travelled offset s*t lies in [lo, hi]; touching counts.

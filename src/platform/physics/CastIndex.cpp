@@ -1,29 +1,154 @@
 #include "platform/physics/CastIndex.h"
 
-namespace engine {
+#include <algorithm>
+#include <cmath>
 
-void CastIndex::Place(int slot, int layer, const b2AABB& box, b2Vec2 displacement) {
+namespace engine {
+namespace {
+
+bool SameBox(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x == b.lowerBound.x && a.lowerBound.y == b.lowerBound.y && a.upperBound.x == b.upperBound.x &&
+           a.upperBound.y == b.upperBound.y;
+}
+
+}  // namespace
+
+int CastIndex::Layers::Add(int layer, const b2AABB& box, int slot) {
+    ++counts[layer];
+    populated |= 1u << layer;
+    return trees[layer].CreateProxy(box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
+}
+
+void CastIndex::Layers::Remove(int layer, int proxy) {
+    trees[layer].DestroyProxy(proxy);
+    if (--counts[layer] == 0) populated &= ~(1u << layer);
+}
+
+void CastIndex::Insert(Entry& e, int slot, int layer, bool fresh) {
+    e.layer = layer;
+    e.settled = false;
+    e.fresh = fresh;
+    fresh_ += fresh;
+    e.proxy = moving_.Add(layer, e.target.bounds, slot);
+}
+
+void CastIndex::Unlink(Entry& e) {
+    if (e.layer < 0) return;
+    (e.settled ? settled_ : moving_).Remove(e.layer, e.proxy);
+    if (e.wideProxy >= 0) wide_.Remove(e.layer, e.wideProxy);
+    settledCount_ -= e.settled;
+    fresh_ -= e.fresh;
+    e.layer = -1;
+    e.proxy = e.wideProxy = -1;
+    e.settled = e.fresh = false;
+}
+
+void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed, b2Vec2 displacement) {
     const auto at = static_cast<std::size_t>(slot);
     if (entries_.size() <= at) entries_.resize(at + 1);
     Entry& e = entries_[at];
-    if (e.layer == layer) {
-        trees_[layer].MoveProxy(e.proxy, box, displacement);
+    const bool isNew = e.layer < 0;
+    const bool stays = !isNew && SameBox(e.target.bounds, target.bounds);
+    e.target = target;
+    if (e.layer == layer && !e.settled) {
+        if (e.fresh && !stays) e.fresh = false, --fresh_;  // it moves: it stays in the tree
+        moving_.trees[layer].MoveProxy(e.proxy, target.bounds, displacement);
         return;
     }
-    Remove(slot);
-    e.layer = layer;
-    e.proxy = trees_[layer].CreateProxy(box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
-    ++counts_[layer];
-    populated_ |= 1u << layer;
+    if (e.layer == layer && stays) return;  // settled, and still where it was
+    // New here, on another layer, or a settled collider that moved.
+    const bool fresh = fixed && (isNew || ((e.settled || e.fresh) && stays));
+    Unlink(e);
+    Insert(e, slot, layer, fresh);
+}
+
+void CastIndex::SetQueryable(int slot, bool queryable) {
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < entries_.size()) entries_[at].target.queryable = queryable;
 }
 
 void CastIndex::Remove(int slot) {
     const auto at = static_cast<std::size_t>(slot);
-    if (entries_.size() <= at || entries_[at].layer < 0) return;
-    Entry& e = entries_[at];
-    trees_[e.layer].DestroyProxy(e.proxy);
-    if (--counts_[e.layer] == 0) populated_ &= ~(1u << e.layer);
-    e = {};
+    if (entries_.size() <= at) return;
+    Unlink(entries_[at]);
+    entries_[at] = {};
+}
+
+bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
+    if (columns_ == 0) return false;
+    const float x0 = (box.lowerBound.x - origin_.x) * inverseCell_, x1 = (box.upperBound.x - origin_.x) * inverseCell_;
+    const float y0 = (box.lowerBound.y - origin_.y) * inverseCell_, y1 = (box.upperBound.y - origin_.y) * inverseCell_;
+    const float columns = static_cast<float>(columns_), rows = static_cast<float>(rows_);
+    if (!(x1 >= 0 && y1 >= 0 && x0 < columns && y0 < rows)) {
+        // Beside the grid (or not a number): nothing settled there. An empty range answers it.
+        range = {0, 0, -1, -1};
+        return !(std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1));
+    }
+    // Clamped into the grid first, so that truncation is the floor.
+    range.x0 = x0 > 0 ? static_cast<int>(x0) : 0;
+    range.y0 = y0 > 0 ? static_cast<int>(y0) : 0;
+    range.x1 = x1 < columns - 1 ? static_cast<int>(x1) : columns_ - 1;
+    range.y1 = y1 < rows - 1 ? static_cast<int>(y1) : rows_ - 1;
+    return true;
+}
+
+void CastIndex::RebuildGrid() {
+    // The fresh colliders leave the moving trees for the settled ones.
+    for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
+        Entry& e = entries_[slot];
+        if (!e.fresh) continue;
+        moving_.Remove(e.layer, e.proxy);
+        e.proxy = settled_.Add(e.layer, e.target.bounds, static_cast<int>(slot));
+        if (!Gridded(e.target.bounds)) e.wideProxy = wide_.Add(e.layer, e.target.bounds, static_cast<int>(slot));
+        e.fresh = false;
+        e.settled = true;
+        ++settledCount_;
+    }
+    fresh_ = 0;
+    items_.clear();
+    columns_ = rows_ = 0;
+    b2AABB all{{0, 0}, {0, 0}};
+    int members = 0;
+    for (const Entry& e : entries_) {
+        if (!e.settled || e.wideProxy >= 0) continue;
+        all = members++ ? b2AABB{b2Min(all.lowerBound, e.target.bounds.lowerBound),
+                                 b2Max(all.upperBound, e.target.bounds.upperBound)}
+                        : e.target.bounds;
+    }
+    if (members == 0) return;
+    // Cells of a fixed size, unless the colliders are so spread out that most cells would
+    // stay empty: then larger ones, so the grid never outgrows its contents by much.
+    float cell = kCellSize;
+    const auto span = [&](float length) { return static_cast<long>(std::floor(length / cell)) + 1; };
+    while (span(all.upperBound.x - all.lowerBound.x) * span(all.upperBound.y - all.lowerBound.y) > 4L * members + 1024)
+        cell *= 2;
+    inverseCell_ = 1.0f / cell;
+    origin_ = all.lowerBound;
+    columns_ = static_cast<int>(span(all.upperBound.x - all.lowerBound.x));
+    rows_ = static_cast<int>(span(all.upperBound.y - all.lowerBound.y));
+    // Counted, then placed: each cell's items in one run.
+    cellStart_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
+    const auto forCells = [&](const b2AABB& b, auto&& g) {
+        CellRange r;
+        CellsOf(b, r);
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) g(y * columns_ + x, r);
+    };
+    for (const Entry& e : entries_)
+        if (e.settled && e.wideProxy < 0)
+            forCells(e.target.bounds,
+                     [&](int cell, const CellRange&) { ++cellStart_[static_cast<std::size_t>(cell) + 1]; });
+    for (std::size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
+    items_.resize(static_cast<std::size_t>(cellStart_.back()));
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
+        const Entry& e = entries_[slot];
+        if (!e.settled || e.wideProxy >= 0) continue;
+        forCells(e.target.bounds, [&](int cell, const CellRange& r) {
+            items_[static_cast<std::size_t>(fill_[static_cast<std::size_t>(cell)]++)] = {
+                e.target.bounds, static_cast<int>(slot), 1u << e.layer, r.x0, r.y0};
+        });
+    }
 }
 
 }  // namespace engine

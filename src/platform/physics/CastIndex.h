@@ -1,16 +1,41 @@
 #pragma once
-// The colliders that casts can find, in one bounding-box tree per layer, so that a
-// cast pays only for the layers its mask holds (a look-out for the player's layer
-// does not walk the ground around it). Kept in step with the Box2D fixtures by
-// PhysicsBackend; the trees hold collider slots. Private to the physics room.
+// The colliders that casts can find, by layer, so that a cast pays only for the
+// layers its mask holds (a look-out for the player's layer does not walk the ground
+// around it). Colliders that move live in one bounding-box tree per layer. Those on
+// static bodies that have stayed where they were placed (nearly all of a level) live
+// in a flat grid, which answers the small casts that are made every step (ground
+// probes, short rays) by reading a cell or two, and in a tree per layer of their own
+// for long casts; the few too large for the grid's cells sit in small trees beside it.
+// A flat record per collider holds what a cast tests (its world box, whether it may
+// be reported), so candidates are weighed without reaching into Box2D's bodies. Kept
+// in step with the Box2D fixtures by PhysicsBackend. Private to the physics room.
 #include <cstdint>
 #include <vector>
 
 #include <box2d/b2_dynamic_tree.h>
 
+#include "platform/physics/BoxSweep.h"
 #include "platform/physics/LayerMask.h"
 
+class b2Fixture;
+
 namespace engine {
+
+class Collider;
+
+// What a cast needs to know of one collider.
+struct CastTarget {
+    OrientedBox box;                     // in the world
+    b2AABB bounds{};                     // around the fixture, skin included
+    Collider* collider = nullptr;        // what a hit reports
+    const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests
+    bool queryable = false;              // switched on, on an enabled body
+    // Whether p lies within its bounds (a point outside cannot be inside the fixture).
+    bool MayHold(b2Vec2 p) const {
+        return p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
+               p.y <= bounds.upperBound.y;
+    }
+};
 
 class CastIndex {
 public:
@@ -18,71 +43,199 @@ public:
 
     // Adds the collider, or moves it to its new box and layer. displacement: how far it
     // moved since the last placement (lets the tree grow its box the way it goes).
-    void Place(int slot, int layer, const b2AABB& box, b2Vec2 displacement = {0, 0});
+    // fixed: on a static body, so it may settle in the grid until it is moved.
+    void Place(int slot, int layer, const CastTarget& target, bool fixed, b2Vec2 displacement = {0, 0});
+    void SetQueryable(int slot, bool queryable);
     void Remove(int slot);
 
-    // f(slot) for each collider on the mask's layers whose box may overlap; false stops.
+    // f(target) for each collider on the mask's layers whose box may overlap; false stops.
     template <class F>
-    void Query(LayerMask mask, const b2AABB& box, F&& f) const;
-    // f(input, slot) for each collider on the mask's layers whose box the ray may cross,
+    void Query(LayerMask mask, const b2AABB& box, F&& f);
+    // f(input, target) for each collider on the mask's layers whose box the ray may cross,
     // returning as Box2D's ray callbacks do: 0 stops, a fraction clips the ray, -1 goes on.
     template <class F>
-    void RayCast(LayerMask mask, b2RayCastInput input, F&& f) const;
+    void RayCast(LayerMask mask, b2RayCastInput input, F&& f);
 
 private:
+    // Settled colliders no larger than this on either side go into the grid.
+    static constexpr float kMaxGriddedSize = 128;
+    // Nor do those placed farther out than this, where cells of a few units mean nothing
+    // to a float: the grid's span stays small enough to count its cells.
+    static constexpr float kMaxGriddedReach = 1e7f;
+    static constexpr float kCellSize = 4;
+    // Casts whose box spans more cells than this ask the settled trees instead.
+    static constexpr int kMaxCellsPerCast = 16;
+
     struct Entry {
+        CastTarget target;
         int layer = -1;  // -1: not in the index
         int proxy = -1;
+        int wideProxy = -1;    // settled but too large for the grid: in a wide tree too
+        bool settled = false;  // in the grid and the settled trees, not the moving ones
+        bool fresh = false;    // static and unmoved, in a moving tree until the grid is next built
     };
+    struct Layers {
+        b2DynamicTree trees[kLayers];
+        std::uint32_t populated = 0;  // layers with at least one collider
+        int counts[kLayers] = {};
+        int Add(int layer, const b2AABB& box, int slot);
+        void Remove(int layer, int proxy);
+    };
+    struct GridItem {
+        b2AABB bounds;
+        int slot;
+        std::uint32_t layerBit;
+        int cellX, cellY;  // its first cell: reported there only, when a cast spans several
+    };
+    struct CellRange {
+        int x0, y0, x1, y1;
+        int Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+    };
+
+    const CastTarget& TargetOf(const b2DynamicTree& tree, int32 proxy) const {
+        return entries_[reinterpret_cast<std::uintptr_t>(tree.GetUserData(proxy))].target;
+    }
+    static bool Overlaps(const b2AABB& a, const b2AABB& b) {
+        return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
+               a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
+    }
+    static bool Gridded(const b2AABB& b) {
+        return b.upperBound.x - b.lowerBound.x <= kMaxGriddedSize &&
+               b.upperBound.y - b.lowerBound.y <= kMaxGriddedSize && b.lowerBound.x >= -kMaxGriddedReach &&
+               b.upperBound.x <= kMaxGriddedReach && b.lowerBound.y >= -kMaxGriddedReach &&
+               b.upperBound.y <= kMaxGriddedReach;
+    }
+    template <class F>
+    bool QueryTrees(const Layers& layers, std::uint32_t bits, const b2AABB& box, F& f) const;
+    template <class F>
+    bool RayCastTrees(const Layers& layers, std::uint32_t bits, b2RayCastInput& input, F& f) const;
+    void Insert(Entry& e, int slot, int layer, bool fresh);
+    void Unlink(Entry& e);
+    void RebuildGrid();
+    // The grid's cells a box covers, clamped to the grid; false when it misses the grid.
+    bool CellsOf(const b2AABB& box, CellRange& range) const;
+    // f(item) once for each settled collider on the mask's layers whose bounds overlap box.
+    template <class F>
+    void ForGridItems(std::uint32_t layerBits, const b2AABB& box, const CellRange& range, F&& f) const;
+
     template <class F>
     struct QueryAdapter {
         F& f;
+        const CastIndex& index;
+        const b2DynamicTree& tree;
         bool going = true;
-        bool QueryCallback(int32 proxy) { return going = f(Slot(proxy)); }
-        const b2DynamicTree* tree;
-        int Slot(int32 proxy) const {
-            return static_cast<int>(reinterpret_cast<std::uintptr_t>(tree->GetUserData(proxy)));
-        }
+        bool QueryCallback(int32 proxy) { return going = f(index.TargetOf(tree, proxy)); }
     };
     template <class F>
     struct RayAdapter {
         F& f;
-        const b2DynamicTree* tree;
+        const CastIndex& index;
+        const b2DynamicTree& tree;
         float fraction;  // the nearest hit so far clips the rays into the other layers
         bool stopped = false;
         float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
-            const float value = f(input, static_cast<int>(reinterpret_cast<std::uintptr_t>(tree->GetUserData(proxy))));
+            const float value = f(input, index.TargetOf(tree, proxy));
             if (value == 0) stopped = true;
             if (value >= 0 && value < fraction) fraction = value;
             return value;
         }
     };
 
-    b2DynamicTree trees_[kLayers];
-    std::vector<Entry> entries_;   // by collider slot
-    std::uint32_t populated_ = 0;  // layers with at least one collider
-    int counts_[kLayers] = {};
+    Layers moving_, settled_, wide_;
+    std::vector<Entry> entries_;  // by collider slot
+    // The grid: cells in rows from its lower corner, each a run of items.
+    std::vector<GridItem> items_;
+    std::vector<int> cellStart_;  // cells + 1 offsets into items_
+    b2Vec2 origin_{0, 0};
+    float inverseCell_ = 1 / kCellSize;
+    int columns_ = 0, rows_ = 0;
+    std::vector<int> fill_;  // while building
+    int fresh_ = 0, settledCount_ = 0;
 };
 
 template <class F>
-void CastIndex::Query(LayerMask mask, const b2AABB& box, F&& f) const {
-    for (std::uint32_t layers = mask.value & populated_; layers; layers &= layers - 1) {
-        const b2DynamicTree& tree = trees_[__builtin_ctz(layers)];
-        QueryAdapter<F> adapter{f, true, &tree};
-        tree.Query(&adapter, box);
-        if (!adapter.going) return;
+void CastIndex::ForGridItems(std::uint32_t layerBits, const b2AABB& box, const CellRange& range, F&& f) const {
+    for (int y = range.y0; y <= range.y1; ++y) {
+        for (int x = range.x0; x <= range.x1; ++x) {
+            const int cell = y * columns_ + x;
+            const GridItem* it = items_.data() + cellStart_[static_cast<std::size_t>(cell)];
+            const GridItem* end = items_.data() + cellStart_[static_cast<std::size_t>(cell) + 1];
+            for (; it != end; ++it) {
+                if (!(it->layerBit & layerBits) || !Overlaps(it->bounds, box)) continue;
+                // Spanning several cells, an item is met once: in the first cell both share.
+                if ((it->cellX < range.x0 ? range.x0 : it->cellX) != x) continue;
+                if ((it->cellY < range.y0 ? range.y0 : it->cellY) != y) continue;
+                // A collider moved out of the grid leaves its items behind until the next build.
+                if (!entries_[static_cast<std::size_t>(it->slot)].settled) continue;
+                if (!f(*it)) return;
+            }
+        }
     }
 }
 
+// Each returns false when the callback asked to stop.
 template <class F>
-void CastIndex::RayCast(LayerMask mask, b2RayCastInput input, F&& f) const {
-    for (std::uint32_t layers = mask.value & populated_; layers; layers &= layers - 1) {
-        const b2DynamicTree& tree = trees_[__builtin_ctz(layers)];
-        RayAdapter<F> adapter{f, &tree, input.maxFraction};
+bool CastIndex::QueryTrees(const Layers& layers, std::uint32_t bits, const b2AABB& box, F& f) const {
+    for (bits &= layers.populated; bits; bits &= bits - 1) {
+        const b2DynamicTree& tree = layers.trees[__builtin_ctz(bits)];
+        QueryAdapter<F> adapter{f, *this, tree};
+        tree.Query(&adapter, box);
+        if (!adapter.going) return false;
+    }
+    return true;
+}
+
+template <class F>
+bool CastIndex::RayCastTrees(const Layers& layers, std::uint32_t bits, b2RayCastInput& input, F& f) const {
+    for (bits &= layers.populated; bits; bits &= bits - 1) {
+        const b2DynamicTree& tree = layers.trees[__builtin_ctz(bits)];
+        RayAdapter<F> adapter{f, *this, tree, input.maxFraction};
         tree.RayCast(&adapter, input);
-        if (adapter.stopped) return;
+        if (adapter.stopped) return false;
         input.maxFraction = adapter.fraction;
     }
+    return true;
+}
+
+template <class F>
+void CastIndex::Query(LayerMask mask, const b2AABB& box, F&& f) {
+    // Fresh static colliders join the grid in batches, so building it stays rare.
+    if (fresh_ > settledCount_ / 8) RebuildGrid();
+    if (!QueryTrees(moving_, mask.value, box, f)) return;
+    const std::uint32_t settledLayers = mask.value & settled_.populated;
+    if (!settledLayers) return;
+    CellRange range;
+    if (!CellsOf(box, range) || range.Count() > kMaxCellsPerCast) {
+        QueryTrees(settled_, settledLayers, box, f);
+        return;
+    }
+    bool going = true;
+    ForGridItems(settledLayers, box, range,
+                 [&](const GridItem& item) { return going = f(entries_[static_cast<std::size_t>(item.slot)].target); });
+    if (going) QueryTrees(wide_, settledLayers, box, f);
+}
+
+template <class F>
+void CastIndex::RayCast(LayerMask mask, b2RayCastInput input, F&& f) {
+    if (fresh_ > settledCount_ / 8) RebuildGrid();
+    if (!RayCastTrees(moving_, mask.value, input, f)) return;
+    const std::uint32_t settledLayers = mask.value & settled_.populated;
+    if (!settledLayers) return;
+    const b2Vec2 end = input.p1 + input.maxFraction * (input.p2 - input.p1);
+    const b2AABB box{b2Min(input.p1, end), b2Max(input.p1, end)};
+    CellRange range;
+    if (!CellsOf(box, range) || range.Count() > kMaxCellsPerCast) {
+        RayCastTrees(settled_, settledLayers, input, f);
+        return;
+    }
+    // Every settled collider near the ray is asked, the nearest hit so far clipping it.
+    bool going = true;
+    ForGridItems(settledLayers, box, range, [&](const GridItem& item) {
+        const float value = f(input, entries_[static_cast<std::size_t>(item.slot)].target);
+        if (value >= 0 && value < input.maxFraction) input.maxFraction = value;
+        return going = value != 0;
+    });
+    if (going) RayCastTrees(wide_, settledLayers, input, f);
 }
 
 }  // namespace engine

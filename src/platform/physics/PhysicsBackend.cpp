@@ -84,8 +84,9 @@ void PhysicsBackend::Step(float seconds) {
 
 void PhysicsBackend::Sync(float seconds) {
     SyncTransforms();
-    for (BodyRecord& b : bodies_) {
-        if (!b.inUse || !b.hasMoveTarget) continue;
+    for (int slot : rigid_) {
+        BodyRecord& b = BodyAt(slot);
+        if (!b.hasMoveTarget) continue;
         if (b.body->GetType() == b2_staticBody || !b.body->IsEnabled()) {
             b.hasMoveTarget = false;
             continue;
@@ -103,8 +104,10 @@ void PhysicsBackend::SyncIfMoved() {
 }
 
 void PhysicsBackend::SyncTransforms() {
-    for (BodyRecord& b : bodies_)
-        if (b.inUse && b.object->TransformVersion() != b.version) Teleport(b);
+    for (int slot : rigid_) {
+        BodyRecord& b = BodyAt(slot);
+        if (b.object->TransformVersion() != b.version) Teleport(b);
+    }
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& r = colliders_[i];
         if (!r.inUse || !r.fixture) continue;
@@ -117,6 +120,10 @@ void PhysicsBackend::SyncTransforms() {
         if (o.TransformVersion() == r.version) continue;
         r.version = o.TransformVersion();
         const int slot = static_cast<int>(i);
+        // A collider without a rigid body has a static body of its own, on the same object.
+        if (BodyRecord& holder = BodyAt(r.body);
+            !holder.rigidbody && holder.object->TransformVersion() != holder.version)
+            Teleport(holder);
         if (o.Parent() != r.parent) {
             r.parent = o.Parent();
             const int have = BodyAt(r.body).rigidbody ? r.body : -1;
@@ -146,8 +153,9 @@ void PhysicsBackend::Teleport(BodyRecord& b) {
 }
 
 void PhysicsBackend::WriteBack() {
-    for (BodyRecord& b : bodies_) {
-        if (!b.inUse || !b.rigidbody || b.body->GetType() == b2_staticBody || !b.body->IsEnabled()) continue;
+    for (int slot : rigid_) {
+        BodyRecord& b = BodyAt(slot);
+        if (b.body->GetType() == b2_staticBody || !b.body->IsEnabled()) continue;
         if (b.hasMoveTarget) {
             // A kinematic body lands exactly on the target (a dynamic one may have been stopped
             // on the way), then both carry on as before the move.
@@ -228,6 +236,7 @@ int PhysicsBackend::AddBody(Rigidbody& rb) {
     }
     rb.backend_ = this;
     rb.slot_ = slot;
+    rigid_.insert(std::lower_bound(rigid_.begin(), rigid_.end(), slot), slot);
     ApplyMass(slot);
     Adopt(slot, *BodyAt(slot).object, true);
     return slot;
@@ -251,13 +260,16 @@ void PhysicsBackend::RemoveBody(int slot, bool tellPartners) {
     }
     b.colliders.clear();
     world_.DestroyBody(b.body);  // ends its contacts: their exits are queued
+    rigid_.erase(std::lower_bound(rigid_.begin(), rigid_.end(), slot));
     FreeBody(slot);
     if (tellPartners) ledger_.Flush();
 }
 
 void PhysicsBackend::SetBodyEnabled(int slot, bool enabled) {
-    b2Body* body = BodyAt(slot).body;
-    if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+    const BodyRecord& b = BodyAt(slot);
+    if (b.body->IsEnabled() == enabled) return;
+    b.body->SetEnabled(enabled);
+    for (int c : b.colliders) index_.SetQueryable(c, Queryable(ColliderAt(c)));
 }
 
 void PhysicsBackend::ApplyBodyType(int slot) {
@@ -350,6 +362,7 @@ void PhysicsBackend::SetColliderSimulated(int slot, bool on) {
     if (r.simulated == on) return;
     r.simulated = on;
     if (!r.fixture) return;
+    index_.SetQueryable(slot, Queryable(r));
     if (on && r.pairs.empty()) {
         // Nothing touches it: a fresh fixture is looked at in the very next step.
         RebuildFixture(slot);
@@ -545,9 +558,17 @@ void PhysicsBackend::Index(int slot, b2Vec2 displacement) {
         index_.Remove(slot);
         return;
     }
-    b2AABB box;
-    r.fixture->GetShape()->ComputeAABB(&box, r.fixture->GetBody()->GetTransform(), 0);
-    index_.Place(slot, r.layer, box, displacement);
+    const b2Body& body = *r.fixture->GetBody();
+    CastTarget target;
+    const b2Vec2 c = b2Mul(body.GetTransform(), r.center);
+    target.box = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, body.GetAngle() + r.angle);
+    // As Box2D's own box of the fixture: the skin around it included.
+    const Vec2 reach = target.box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
+    target.bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
+    target.collider = r.collider;
+    target.fixture = r.fixture;
+    target.queryable = Queryable(r);
+    index_.Place(slot, r.layer, target, body.GetType() == b2_staticBody, displacement);
 }
 
 // ---------------------------------------------------------------- settings

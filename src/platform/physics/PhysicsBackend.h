@@ -112,6 +112,9 @@ private:
     b2World world_;  // after the filter and the ledger: it holds pointers to them
     std::vector<BodyRecord> bodies_;
     std::vector<int> freeBodies_;
+    // Slots of the bodies of rigid bodies, in slot order: the per-step walks over bodies
+    // pass by the static holders, which are most of a level.
+    std::vector<int> rigid_;
     std::vector<ColliderRecord> colliders_;
     std::vector<int> freeColliders_;
     std::vector<int> waiting_;  // colliders queued for a body

@@ -46,11 +46,10 @@ RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, 
         b2AABB probe;
         probe.lowerBound.Set(origin.x - kPointProbe, origin.y - kPointProbe);
         probe.upperBound.Set(origin.x + kPointProbe, origin.y + kPointProbe);
-        index_.Query(mask, probe, [&](int slot) {
-            const ColliderRecord& r = ColliderAt(slot);
-            if (!Queryable(r) || !r.fixture->TestPoint(p1)) return true;
+        index_.Query(mask, probe, [&](const CastTarget& t) {
+            if (!t.queryable || !t.MayHold(p1) || !t.fixture->TestPoint(p1)) return true;
             hit = inside;
-            hit.collider = r.collider;
+            hit.collider = t.collider;
             return false;
         });
         return hit;
@@ -58,20 +57,19 @@ RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, 
 
     // One search: Box2D's own ray test skips a collider that holds the origin, so each
     // candidate is first tested for that (a hit at distance 0 that ends the search).
-    const ColliderRecord* found = nullptr;
+    const CastTarget* found = nullptr;
     bool fromInside = false;
     b2RayCastOutput nearest{};
-    index_.RayCast(mask, {p1, p2, 1}, [&](const b2RayCastInput& input, int slot) -> float {
-        const ColliderRecord& r = ColliderAt(slot);
-        if (!Queryable(r)) return -1;  // not a hit, and no clipping either
-        if (r.fixture->TestPoint(p1)) {
-            found = &r;
+    index_.RayCast(mask, {p1, p2, 1}, [&](const b2RayCastInput& input, const CastTarget& t) -> float {
+        if (!t.queryable) return -1;  // not a hit, and no clipping either
+        if (t.MayHold(p1) && t.fixture->TestPoint(p1)) {
+            found = &t;
             fromInside = true;
             return 0;
         }
         b2RayCastOutput out;
-        if (!r.fixture->RayCast(&out, input, 0)) return -1;
-        found = &r;
+        if (!t.fixture->RayCast(&out, input, 0)) return -1;
+        found = &t;
         nearest = out;
         return out.fraction;
     });
@@ -101,22 +99,18 @@ RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 dir
     b2AABB box;
     box.lowerBound.Set(std::min(origin.x, end.x) - extents.x, std::min(origin.y, end.y) - extents.y);
     box.upperBound.Set(std::max(origin.x, end.x) + extents.x, std::max(origin.y, end.y) + extents.y);
-    RaycastHit best;
-    OrientedBox bestBox;
-    index_.Query(mask, box, [&](int slot) {
-        const ColliderRecord& r = ColliderAt(slot);
-        if (!Queryable(r)) return true;
-        const b2Body& body = *r.fixture->GetBody();
-        const b2Vec2 c = b2Mul(body.GetTransform(), r.center);
-        const OrientedBox target = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, body.GetAngle() + r.angle);
-        const SweepHit hit = SweepBox(moving, dir, distance, target);
-        if (!hit.hit || (best && hit.distance >= best.distance)) return true;
-        best = {r.collider, {}, hit.normal, hit.distance};
-        bestBox = target;
+    const CastTarget* best = nullptr;
+    SweepHit nearest;
+    index_.Query(mask, box, [&](const CastTarget& t) {
+        if (!t.queryable) return true;
+        const SweepHit hit = SweepBox(moving, dir, distance, t.box);
+        if (!hit.hit || (best && hit.distance >= nearest.distance)) return true;
+        best = &t;
+        nearest = hit;
         return true;
     });
-    if (best) best.point = bestBox.ClosestPoint(origin + dir * best.distance);
-    return best;
+    if (!best) return {};
+    return {best->collider, best->box.ClosestPoint(origin + dir * nearest.distance), nearest.normal, nearest.distance};
 }
 
 }  // namespace engine

@@ -19,8 +19,9 @@ namespace engine {
 
 void PhysicsBackend::CarryRiders(float seconds) {
     riders_.clear();
-    for (BodyRecord& b : bodies_) {
-        if (!b.inUse || !b.body || b.body->GetType() != b2_kinematicBody || !b.body->IsEnabled()) continue;
+    for (int slot : rigid_) {
+        BodyRecord& b = BodyAt(slot);
+        if (b.body->GetType() != b2_kinematicBody || !b.body->IsEnabled()) continue;
         const b2Vec2 placed = b.body->GetPosition() - b.steppedTo;
         if ((placed.x != 0 || placed.y != 0) && !b.hasMoveTarget) {
             // Put in place by game code: it glides there over this step instead, so that
@@ -87,10 +88,10 @@ void PhysicsBackend::FindOverlaps() {
             return true;
         }
     } finder(*this);
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        const BodyRecord& b = bodies_[i];
-        if (!b.inUse || !b.body || b.body->GetType() != b2_kinematicBody || !b.body->IsEnabled()) continue;
-        finder.selfBody = static_cast<int>(i);
+    for (int slot : rigid_) {
+        const BodyRecord& b = BodyAt(slot);
+        if (b.body->GetType() != b2_kinematicBody || !b.body->IsEnabled()) continue;
+        finder.selfBody = slot;
         for (int c : b.colliders) {
             const ColliderRecord& r = ColliderAt(c);
             if (!r.fixture || !r.simulated) continue;

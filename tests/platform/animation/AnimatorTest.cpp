@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -182,6 +183,88 @@ TEST_F(AnimatorTest, BoolsChooseTheStateAndAnAnyStateTransitionDoesNotRestartIts
     EXPECT_EQ(animator->CurrentState(), "Idle");
     EXPECT_FALSE(animator->GetBool("isRunning"));
     EXPECT_FALSE(animator->GetBool("neverSet"));
+}
+
+// Names alike but for one byte, at lengths about the 8- and 16-byte marks and beyond.
+TEST_F(AnimatorTest, ParametersAlikeButForOneByteAreKeptApart) {
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"a", "b"},
+        {"a", std::string("a\0", 2)},
+        {"isJumpin", "isJumpiN"},
+        {"isJumping", "isJumpinG"},
+        {"isRunningFast", "isRunningFasT"},
+        {"0123456789abcdef", "0123456789abcdeF"},
+        {"0123456789abcdef", "0123456X89abcdef"},
+        {"isRunningFasterThanWind", "isRunningFasterThanWinD"},
+        {"isRunningFasterThanWind", "isRunningFastXrThanWind"},
+        {"isRunningFasterThanWind", "isRunningFasterThanWin"},
+    };
+    for (const auto& [one, other] : pairs) {
+        SCOPED_TRACE(one + " / " + other);
+        animator->SetBool(one, true);
+        EXPECT_TRUE(animator->GetBool(one));
+        EXPECT_FALSE(animator->GetBool(other));
+        animator->SetTrigger(other);
+        EXPECT_TRUE(animator->IsTriggerSet(other));
+        EXPECT_FALSE(animator->IsTriggerSet(one));
+        animator->SetBool(other, true);
+        animator->SetBool(one, false);
+        EXPECT_TRUE(animator->GetBool(other));
+        EXPECT_FALSE(animator->GetBool(one));
+        animator->ResetTrigger(other);
+    }
+    // The same holds for the names that transitions read.
+    Play(R"({
+      "states": [{"name": "Idle", "length": 1, "loop": true},
+                 {"name": "Fast", "length": 1, "loop": true}],
+      "transitions": [{"from": "Idle", "to": "Fast", "bools": {"isRunningFasterThanWind": true}}]
+    })");
+    animator->SetBool("isRunningFastXrThanWind", true);
+    animator->SetBool("isRunningFasterThanWinD", true);
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    animator->SetBool("isRunningFasterThanWind", true);
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Fast");
+}
+
+// An animator with nothing to do for many frames still answers a change at once: a
+// bool that a waiting state reads, and the end of a state whose exit waits on a bool.
+TEST_F(AnimatorTest, QuietFramesDoNotHideALateChange) {
+    Play(R"({
+      "states": [{"name": "Idle", "length": 1, "loop": true},
+                 {"name": "Windup", "length": 0.5, "events": [{"time": 0.5, "function": "Say", "argument": "end"}]},
+                 {"name": "Strike", "length": 1, "loop": true}],
+      "transitions": [{"from": "Idle", "to": "Windup", "bools": {"go": true}},
+                      {"from": "Windup", "to": "Strike", "exitTime": true, "bools": {"allowed": true}}]
+    })");
+    Step(20);
+    animator->SetBool("go", false);  // as it is: no change
+    Step(20);
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    animator->SetBool("go", true);
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Windup");
+    Step(12);
+    EXPECT_EQ(animator->CurrentState(), "Windup") << "at its end it waits for the bool";
+    EXPECT_FLOAT_EQ(animator->StateTime(), 0.5f);
+    EXPECT_EQ(probe->calls.size(), 1u) << "its end event fires once";
+    animator->SetBool("allowed", true);
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Strike");
+    EXPECT_FLOAT_EQ(animator->StateTime(), kStep);
+
+    // Allowed before the end: it leaves in the frame it ends.
+    animator->SetBool("go", true);
+    Play(R"({
+      "states": [{"name": "Windup", "length": 0.5}, {"name": "Strike", "length": 1, "loop": true}],
+      "transitions": [{"from": "Windup", "to": "Strike", "exitTime": true, "bools": {"allowed": true}}]
+    })");
+    animator->SetBool("allowed", true);
+    Step(3);
+    EXPECT_EQ(animator->CurrentState(), "Windup");
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Strike");
 }
 
 TEST_F(AnimatorTest, EventsCallEntryPointsWithTheirArgumentsWhenTheirTimeIsCrossed) {

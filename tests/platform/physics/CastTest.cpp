@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "fixtures/PhysicsScene.h"
 
@@ -249,5 +251,201 @@ TEST_F(MovedColliderCast, SeesAColliderAtTheNewPlaceBeforeTheNextStep) {
     ASSERT_TRUE(crate);
     EXPECT_EQ(&crate.collider->gameObject(), &body);
 }
+
+}  // namespace
+
+namespace {
+
+// A level's worth of ground: 60 static boxes (1x1) along y = 0, one every 3 units, with
+// every other one on layer 8. Casts must find the right one wherever they start, however
+// far they reach, and follow boxes that are moved, removed or added after the first cast.
+class LongRowCast : public testing_support::PhysicsScene {
+protected:
+    static constexpr int kBoxes = 60;
+    static constexpr float kPitch = 3;
+    void SetUp() override {
+        for (int i = 0; i < kBoxes; ++i)
+            row[i] = &StaticBox("b" + std::to_string(i), {kPitch * static_cast<float>(i), 0}, {1, 1}, false,
+                                i % 2 ? kLayer8 : 0);
+        Steps(1);
+    }
+    static std::string NameOf(const RaycastHit& hit) { return hit ? hit.collider->gameObject().name : "none"; }
+    engine::GameObject* row[kBoxes] = {};
+};
+
+TEST_F(LongRowCast, EachBoxIsFoundFromAboveAndFromBeside) {
+    for (int i = 0; i < kBoxes; ++i) {
+        const float x = kPitch * static_cast<float>(i);
+        const std::string name = "b" + std::to_string(i);
+        RaycastHit hit = Physics::Raycast({x, 5}, {0, -1}, 10);
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+        hit = Physics::BoxCast({x + 0.4f, 3}, {0.5f, 0.5f}, 0, {0, -1}, 5);
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_NEAR(hit.distance, 2.25f, 1e-4f);
+        // Sideways over several boxes' width: the nearest one, never a farther one.
+        hit = Physics::Raycast({x - 1.5f, 0.2f}, {1, 0}, 20);
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_NEAR(hit.distance, 1.0f, 1e-4f);
+        hit = Physics::BoxCast({x - 4.5f, 0}, {0.2f, 0.2f}, 0, {1, 0}, 9.5f);
+        EXPECT_EQ(NameOf(hit), i == 0 ? name : "b" + std::to_string(i - 1));
+        EXPECT_NEAR(hit.distance, i == 0 ? 3.9f : 0.9f, 1e-4f);
+        // From inside it: distance 0.
+        hit = Physics::Raycast({x + 0.3f, 0.3f}, {1, 0}, 20);
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_EQ(hit.distance, 0);
+    }
+}
+
+TEST_F(LongRowCast, LayerMasksAndLongCastsSeeTheWholeRow) {
+    // The whole row at once, from far off, along it and across it.
+    RaycastHit hit = Physics::Raycast({-1000, 0}, {1, 0}, kInf, LayerMask::Of(kLayer8));
+    EXPECT_EQ(NameOf(hit), "b1");
+    EXPECT_NEAR(hit.distance, 1000 + kPitch - 0.5f, 1e-2f);
+    hit = Physics::Raycast({1000, 0}, {-1, 0}, kInf);
+    EXPECT_EQ(NameOf(hit), "b59");
+    hit = Physics::BoxCast({90, 50}, {200, 1}, 0, {0, -1}, 100, LayerMask::Of(0));
+    ASSERT_TRUE(hit) << "every box of layer 0 is met at once";
+    EXPECT_EQ(hit.collider->gameObject().GetLayer(), 0);
+    EXPECT_NEAR(hit.distance, 49, 1e-4f);
+    // Short casts with a mask: the boxes of the other layer are passed by.
+    hit = Physics::Raycast({2 * kPitch - 1, 0}, {1, 0}, 10, LayerMask::Of(kLayer8));
+    EXPECT_EQ(NameOf(hit), "b3");
+    EXPECT_FALSE(Physics::BoxCast({2 * kPitch, 3}, {0.5f, 0.5f}, 0, {0, -1}, 5, LayerMask::Of(kLayer8)));
+}
+
+TEST_F(LongRowCast, AFloorUnderTheWholeRowIsHitBetweenTheBoxes) {
+    StaticBox("floor", {90, -5}, {400, 1});
+    for (int i = 0; i < 20; ++i)
+        StaticBox("post" + std::to_string(i), {-50 - kPitch * static_cast<float>(i), 0}, {1, 1});
+    Steps(1);
+    for (int i = 0; i < kBoxes; ++i) {
+        const float between = kPitch * static_cast<float>(i) + kPitch / 2;
+        RaycastHit hit = Physics::Raycast({between, 5}, {0, -1}, 20);
+        EXPECT_EQ(NameOf(hit), "floor");
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+        hit = Physics::BoxCast({between, 5}, {1, 1}, 0, {0, -1}, 20);
+        EXPECT_EQ(NameOf(hit), "floor");
+        EXPECT_NEAR(hit.distance, 9, 1e-4f);
+        // Nearer things in the way win over it.
+        EXPECT_EQ(NameOf(Physics::Raycast({between - kPitch / 2, 5}, {0, -1}, 20)), "b" + std::to_string(i));
+    }
+    EXPECT_EQ(NameOf(Physics::Raycast({100, -5}, {1, 0}, 10)), "floor") << "from inside it";
+}
+
+TEST_F(LongRowCast, CollidersFarOutAreFoundAsWellAsTheRow) {
+    // Tens of millions of units out, where a float still holds a box 100 wide.
+    StaticBox("east", {3e7f, 0}, {100, 100});
+    StaticBox("west", {-2e7f, 0}, {100, 100});
+    // Beyond any sense, yet placeable: they must not spoil the casts near the row.
+    StaticBox("beyond", {3e38f, 3e38f}, {1, 1});
+    StaticBox("before", {-3e38f, -3e38f}, {1, 1});
+    for (int i = 0; i < 20; ++i)
+        StaticBox("more" + std::to_string(i), {0, 10 + kPitch * static_cast<float>(i)}, {1, 1});
+    EXPECT_EQ(NameOf(Physics::Raycast({3e7f, 60}, {0, -1}, 20)), "east");
+    EXPECT_EQ(NameOf(Physics::Raycast({-2e7f, 60}, {0, -1}, 20)), "west");
+    EXPECT_EQ(NameOf(Physics::BoxCast({-2e7f, 60}, {4, 4}, 0, {0, -1}, 20)), "west");
+    EXPECT_EQ(NameOf(Physics::Raycast({3, 5}, {0, -1}, 10)), "b1");
+    EXPECT_EQ(NameOf(Physics::BoxCast({6, 3}, {0.5f, 0.5f}, 0, {0, -1}, 5)), "b2");
+    EXPECT_EQ(NameOf(Physics::Raycast({0.2f, 11 + kPitch * 4}, {0, -1}, 2)), "more4");
+}
+
+TEST_F(LongRowCast, FollowsBoxesMovedRemovedAndAddedAfterTheFirstCast) {
+    const auto down = [](float x) { return Physics::Raycast({x, 5}, {0, -1}, 30); };
+    ASSERT_EQ(NameOf(down(30)), "b10");
+    row[10]->SetPosition({30, -10});
+    EXPECT_NEAR(down(30).distance, 14.5f, 1e-4f) << "moved down by game code";
+    row[10]->SetPosition({46.5f, 2});
+    EXPECT_FALSE(down(30)) << "nothing left where it stood";
+    EXPECT_EQ(NameOf(down(46.8f)), "b10") << "beside b15";
+    EXPECT_NEAR(down(46.8f).distance, 2.5f, 1e-4f);
+    engine().Destroy(*row[20]);
+    Steps(1);
+    EXPECT_FALSE(down(60)) << "a removed box";
+    StaticBox("late", {61, 0}, {1, 1});
+    EXPECT_EQ(NameOf(down(61.2f)), "late");
+    EXPECT_EQ(NameOf(down(59.8f)), "none");
+    for (int i = 0; i < 20; ++i)
+        StaticBox("more" + std::to_string(i), {200 + kPitch * static_cast<float>(i), 0}, {1, 1});
+    EXPECT_EQ(NameOf(down(200 + kPitch * 7)), "more7") << "beyond where the row ended";
+    EXPECT_EQ(NameOf(down(61.2f)), "late");
+    EXPECT_EQ(NameOf(down(3)), "b1");
+}
+
+}  // namespace
+
+namespace {
+
+struct CrowdCase {
+    const char* name;
+    int bodies;  // on one layer
+};
+
+// A row of floating bodies on layer 8, one every 3 units, moving up at 1 unit/s, and
+// a static wall among them on layer 0.
+class MovingRowCast : public testing_support::PhysicsScene, public ::testing::WithParamInterface<CrowdCase> {
+protected:
+    static constexpr float kPitch = 3;
+    void SetUp() override {
+        for (int i = 0; i < GetParam().bodies; ++i) {
+            engine::GameObject& o =
+                Body("m" + std::to_string(i), {kPitch * static_cast<float>(i), 0}, {1, 1}, BodyType::Dynamic, 0);
+            o.SetLayer(kLayer8);
+            o.GetComponent<engine::Rigidbody>()->SetVelocity({0, 1});
+            row.push_back(&o);
+        }
+        StaticBox("wall", {kPitch * 5 + 1.5f, 0}, {0.2f, 20});
+        Steps(50);  // a second: the row stands at y = 1
+    }
+    static std::string NameOf(const RaycastHit& hit) { return hit ? hit.collider->gameObject().name : "none"; }
+    std::vector<engine::GameObject*> row;
+};
+
+TEST_P(MovingRowCast, FindsEachBodyWhereTheLastStepLeftIt) {
+    const LayerMask movers = LayerMask::Of(kLayer8);
+    for (int i = 0; i < GetParam().bodies; ++i) {
+        const float x = kPitch * static_cast<float>(i);
+        const std::string name = "m" + std::to_string(i);
+        RaycastHit hit = Physics::Raycast({x, 5}, {0, -1}, 10, movers);
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+        EXPECT_FALSE(Physics::Raycast({x, 0.4f}, {0, -1}, 10, movers)) << "below it, where it was";
+        hit = Physics::BoxCast({x - 6, 1}, {12, 0.5f}, 0, {1, 0}, 0.1f, movers);
+        ASSERT_TRUE(hit) << "a look-out over " << name;
+        EXPECT_EQ(hit.distance, 0);
+        // Sideways, nearest first; the wall on the other layer stops the default mask only.
+        hit = Physics::Raycast({x + 1.5f, 1}, {1, 0}, 20);
+        EXPECT_EQ(NameOf(hit), i == 5 ? "wall" : i + 1 < GetParam().bodies ? "m" + std::to_string(i + 1) : "none");
+        if (i == 5) {
+            EXPECT_EQ(NameOf(Physics::Raycast({x + 1.5f, 1}, {1, 0}, 20, movers)), "m6");
+        }
+        EXPECT_EQ(NameOf(Physics::Raycast({x + 0.2f, 1.2f}, {1, 0}, 20, movers)), name) << "from inside";
+    }
+}
+
+TEST_P(MovingRowCast, FollowsBodiesTurnedOffMovedAndRemoved) {
+    const LayerMask movers = LayerMask::Of(kLayer8);
+    const auto down = [&](float x) { return NameOf(Physics::Raycast({x, 50}, {0, -1}, 100, movers)); };
+    row[2]->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(down(6), "none") << "switched off";
+    row[2]->GetComponent<engine::BoxCollider>()->SetEnabled(true);
+    EXPECT_EQ(down(6), "m2");
+    row[3]->SetLayer(0);
+    EXPECT_EQ(down(9), "none") << "now on another layer";
+    EXPECT_EQ(NameOf(Physics::Raycast({9, 50}, {0, -1}, 100)), "m3");
+    row[4]->SetPosition({12, 30});
+    EXPECT_EQ(NameOf(Physics::Raycast({12, 50}, {0, -1}, 100, movers)), "m4");
+    EXPECT_NEAR(Physics::Raycast({12, 50}, {0, -1}, 100, movers).distance, 19.5f, 1e-3f);
+    engine().Destroy(*row[1]);
+    engine().Destroy(*row.back());
+    Steps(1);
+    EXPECT_EQ(down(3), "none");
+    EXPECT_EQ(down(kPitch * static_cast<float>(GetParam().bodies - 1)), "none");
+    EXPECT_EQ(down(0), "m0");
+    EXPECT_EQ(down(kPitch * static_cast<float>(GetParam().bodies - 2)), "m" + std::to_string(GetParam().bodies - 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, MovingRowCast, ::testing::Values(CrowdCase{"Few", 12}, CrowdCase{"Crowd", 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
