@@ -13,11 +13,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "mechanics/Box.h"
+#include "mechanics/Door.h"
 #include "mechanics/ObjectSpawner.h"
 #include "physics/SideBySide.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/SceneBuilder.h"
 #include "player/DustTrail.h"
 #include "runner/GameTypes.h"
 
@@ -259,6 +264,19 @@ BENCHMARK(BM_LevelFrameVsBareBox2D)->Unit(benchmark::kMicrosecond);
 
 // a_us instantiates the spawner's template from the scene file; b_us builds the
 // same object (sprite renderer, animator with its controller, puff behaviour) by hand.
+// Steps a frame after every 64 calls, so that destroyed copies go.
+class Tidy {
+public:
+    explicit Tidy(engine::Engine& e) : engine_(e) {}
+    void operator()() {
+        if (++made_ % 64 == 0) engine_.Step(kStep);
+    }
+
+private:
+    engine::Engine& engine_;
+    int made_ = 0;
+};
+
 void BM_InstantiateSpawnedTemplateVsByHand(benchmark::State& state) {
     LevelScene level;
     if (!level.ok) return state.SkipWithError(level.error.c_str());
@@ -268,15 +286,14 @@ void BM_InstantiateSpawnedTemplateVsByHand(benchmark::State& state) {
     const engine::Template& leaf = *spawner->objectToSpawn;
     engine::GameObject& sample = e.Instantiate(leaf, {0, 0, 0});
     const engine::AnimatorControllerRef controller = sample.GetComponent<engine::Animator>()->Controller();
-    int made = 0;
-    const auto tidy = [&] {
-        if (++made % 64 == 0) e.Step(kStep);  // destructions take effect at the end of a frame
-    };
+    // Destructions take effect at the end of a frame: each side steps one after as
+    // many copies of its own, so neither pays the other's frames.
+    Tidy tidyA(e), tidyB(e);
     bench::SideBySide(
         state, 16,
         [&] {
             e.Destroy(e.Instantiate(leaf, {44, 7, 0}));
-            tidy();
+            tidyA();
         },
         [&] {
             e.BeginCreationGroup();
@@ -288,9 +305,79 @@ void BM_InstantiateSpawnedTemplateVsByHand(benchmark::State& state) {
             go.SetPosition({44, 7, 0});
             e.EndCreationGroup();
             e.Destroy(go);
-            tidy();
+            tidyB();
         });
 }
 BENCHMARK(BM_InstantiateSpawnedTemplateVsByHand)->Unit(benchmark::kMicrosecond);
+
+// A moving platform whose fields refer to its own two end points (children) and
+// to an object of the scene: a template with children and references, copied
+// beside the same platform built by hand.
+void BM_InstantiatePlatformWithChildrenVsByHand(benchmark::State& state) {
+    LevelScene level;
+    if (!level.ok) return state.SkipWithError(level.error.c_str());
+    engine::Engine& e = level.engine;
+    engine::SceneBuilder::BuildNow(e, json::parse(R"({
+        "objects": [{"id": "source", "name": "PlatformSource",
+                     "components": [{"type": "ObjectSpawner", "enabled": false,
+                                     "fields": {"objectToSpawn": {"template": "platform"}}}]},
+                    {"id": "anchor", "name": "Anchor"}],
+        "templates": [{"id": "platform", "name": "Platform", "tag": "Platform", "layer": 9,
+                       "components": [
+                           {"type": "Rigidbody", "fields": {"bodyType": "Kinematic", "gravityScale": 0}},
+                           {"type": "BoxCollider", "fields": {"size": [3, 0.5]}},
+                           {"type": "SpriteRenderer", "fields": {"sprite": "Platform", "size": [3, 0.5]}},
+                           {"type": "Box", "fields": {"isPlatform": true, "moveSpeed": 2,
+                                                      "pointALeftLowest": {"object": "a"},
+                                                      "pointBRightHighest": {"object": "b"},
+                                                      "waitingTimeInLowerPosition": 1}},
+                           {"type": "Door", "fields": {"openPos": {"object": "anchor"}}}],
+                       "children": [{"id": "a", "name": "PointA", "position": [-4, 0]},
+                                    {"id": "b", "name": "PointB", "position": [4, 0]}]}]
+    })"),
+                                   "bench.scene.json");
+    const engine::GameObject* source = e.FindObjectByName("PlatformSource");
+    engine::GameObject* anchor = e.FindObjectByName("Anchor");
+    if (!source || !anchor) return state.SkipWithError("the template's scene was not built");
+    const engine::Template& platform = *source->GetComponent<ObjectSpawner>()->objectToSpawn;
+    Tidy tidyA(e), tidyB(e);
+    bench::SideBySide(
+        state, 16,
+        [&] {
+            e.Destroy(e.Instantiate(platform, {10, 4, 0}));
+            tidyA();
+        },
+        [&] {
+            e.BeginCreationGroup();
+            engine::GameObject& go = e.CreateObject("Platform");
+            go.tag = "Platform";
+            go.SetLayer(9);
+            auto& body = go.AddComponent<engine::Rigidbody>();
+            auto& collider = go.AddComponent<engine::BoxCollider>();
+            auto& sprite = go.AddComponent<engine::SpriteRenderer>();
+            auto& box = go.AddComponent<Box>();
+            auto& door = go.AddComponent<Door>();
+            engine::GameObject& a = e.CreateObject("PointA", &go);
+            engine::GameObject& b = e.CreateObject("PointB", &go);
+            a.SetLocalPosition({-4, 0, 0});
+            b.SetLocalPosition({4, 0, 0});
+            body.SetBodyType(engine::Rigidbody::BodyType::Kinematic);
+            body.SetGravityScale(0);
+            collider.SetSize({3, 0.5f});
+            sprite.sprite = "Platform";
+            sprite.size = {3, 0.5f};
+            box.isPlatform = true;
+            box.moveSpeed = 2;
+            box.pointALeftLowest = &a;
+            box.pointBRightHighest = &b;
+            box.waitingTimeInLowerPosition = 1;
+            door.openPos = anchor;
+            go.SetPosition({10, 4, 0});
+            e.EndCreationGroup();
+            e.Destroy(go);
+            tidyB();
+        });
+}
+BENCHMARK(BM_InstantiatePlatformWithChildrenVsByHand)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -127,8 +127,11 @@ AnimatorController::Transition ReadTransition(const json& v, const std::string& 
 
 }  // namespace
 
-AnimatorController AnimatorControllerReader::Read(const json& value) {
-    ExpectObject(value, "", {"defaultState", "states", "transitions"});
+AnimatorController AnimatorControllerReader::Read(const json& value, bool named) {
+    if (named)
+        ExpectObject(value, "", {"name", "defaultState", "states", "transitions"});
+    else
+        ExpectObject(value, "", {"defaultState", "states", "transitions"});
     AnimatorController c;
     const json& states = Required(value, "", "states");
     if (!states.is_array() || states.empty()) Fail("states", "expected a list of at least one state");

@@ -36,7 +36,8 @@ public:
     // The "from" value that stands for any state.
     static constexpr const char* kAnyState = "*";
 
-    static AnimatorController Read(const nlohmann::json& value);
+    // named: value also holds the asset's "name", which is left to the caller.
+    static AnimatorController Read(const nlohmann::json& value, bool named = false);
 };
 
 }  // namespace engine

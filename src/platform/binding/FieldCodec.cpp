@@ -187,37 +187,45 @@ void FieldCodec<Callback>::Read(const json& v, FieldContext& ctx, Callback& out)
         return;
     }
     const TypeRegistry& types = ctx.Types();
-    const std::string object = ObjectLabel(*target, *go);
-    std::vector<const EntryInfo*> candidates;
+    // The entry points it may call, in component order: the first that takes the argument wins.
+    bool any = false;
+    const char* why = nullptr;
+    const auto fits = [&](const EntryInfo* e) {
+        if (!e) return false;
+        any = true;
+        Argument arg = cb.argument;
+        const char* reason = Fit(*e, arg);
+        if (reason) {
+            if (!why) why = reason;
+            return false;
+        }
+        cb.argument = std::move(arg);
+        return true;
+    };
+    bool found = false;
     if (!cb.component.empty()) {
         FieldContext::Scope step(ctx, ".component");
         const TypeInfo* info = types.Find(cb.component);
         if (!info) ctx.Fail("no component type is named \"" + cb.component + "\"");
         bool present = false;
         for (const auto& c : go->Components()) present = present || types.Of(*c) == info;
-        if (!present) ctx.Fail("object " + object + " has no " + cb.component);
-        if (const EntryInfo* e = info->FindEntry(cb.entry)) candidates.push_back(e);
+        if (!present) ctx.Fail("object " + ObjectLabel(*target, *go) + " has no " + cb.component);
+        found = fits(info->FindEntry(cb.entry));
     } else {
         for (const auto& c : go->Components()) {
             const TypeInfo* info = types.Of(*c);
-            if (const EntryInfo* e = info ? info->FindEntry(cb.entry) : nullptr) candidates.push_back(e);
+            if ((found = fits(info ? info->FindEntry(cb.entry) : nullptr))) break;
         }
     }
-    if (candidates.empty()) {
+    if (found) {
+        out = std::move(cb);
+        return;
+    }
+    if (!any) {
         FieldContext::Scope step(ctx, ".entry");
-        ctx.Fail(cb.component.empty() ? "no component of object " + object + " has entry point \"" + cb.entry + "\""
-                                      : cb.component + " has no entry point \"" + cb.entry + "\"");
-    }
-    const char* why = nullptr;
-    for (const EntryInfo* e : candidates) {
-        Argument arg = cb.argument;
-        const char* reason = Fit(*e, arg);
-        if (!reason) {
-            cb.argument = std::move(arg);
-            out = std::move(cb);
-            return;
-        }
-        if (!why) why = reason;
+        ctx.Fail(cb.component.empty()
+                     ? "no component of object " + ObjectLabel(*target, *go) + " has entry point \"" + cb.entry + "\""
+                     : cb.component + " has no entry point \"" + cb.entry + "\"");
     }
     FieldContext::Scope step(ctx, ".argument");
     ctx.Fail("entry point \"" + cb.entry + "\" " + why + ", the callback gives " + KindName(cb.argument));

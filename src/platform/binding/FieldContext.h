@@ -4,18 +4,21 @@
 // report a bad value that names where it sits (e.g. "sounds[2].clip").
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/binding/AssetKinds.h"
+#include "platform/binding/CopyTargets.h"
 #include "platform/core/Template.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
+class Object;
 class SceneAssets;
 class TypeRegistry;
 
@@ -24,8 +27,15 @@ public:
     // Marks a step into a value (a field name, ".member" or "[index]") while it is read.
     class Scope {
     public:
-        Scope(FieldContext& ctx, std::string step) : ctx_(ctx) { ctx_.path_.push_back(std::move(step)); }
-        ~Scope() { ctx_.path_.pop_back(); }
+        Scope(FieldContext& ctx, std::string_view step) : ctx_(ctx) { ctx_.Enter().assign(step); }
+        // "Type.field", or ".field" for a member of the value: joined without a string of its own.
+        Scope(FieldContext& ctx, std::string_view owner, std::string_view field) : ctx_(ctx) {
+            std::string& s = ctx_.Enter();
+            s.assign(owner);
+            s += '.';
+            s += field;
+        }
+        ~Scope() { --ctx_.depth_; }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
@@ -40,6 +50,10 @@ public:
     // The component a reference value names; nullptr as for ObjectFor.
     virtual Component* ComponentFor(const nlohmann::json& ref) = 0;
     virtual TemplateRef TemplateFor(const nlohmann::json& ref) = 0;
+    // While a template is decoded: the slot of an object or component that a value
+    // read in it refers to, and the index of a template it names (-1: none).
+    virtual RefTarget TargetOf(const Object*) { return {}; }
+    virtual int TemplateIndexOf(const Template&) { return -1; }
     // The scene set's shared assets; nullptr when it has none.
     virtual const SceneAssets* SharedAssets() const { return nullptr; }
     // The registered kind of shared asset of that type (TypeIdOf), or nullptr.
@@ -51,12 +65,19 @@ public:
     // The steps entered so far, joined: "sounds[2].clip".
     std::string FieldPath() const {
         std::string out;
-        for (const auto& step : path_) out += step;
+        for (std::size_t i = 0; i < depth_; ++i) out += path_[i];
         return out;
     }
 
 private:
+    // Steps keep their strings once made: reading many values allocates none.
+    std::string& Enter() {
+        if (depth_ == path_.size()) path_.emplace_back();
+        return path_[depth_++];
+    }
+
     std::vector<std::string> path_;
+    std::size_t depth_ = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/binding/FieldCodec.h"
+#include "platform/binding/FieldCopy.h"
 #include "platform/binding/RecordBuilder.h"
 #include "platform/binding/TypeInfo.h"
 #include "platform/core/GameObject.h"
@@ -41,6 +42,14 @@ public:
                                 &FieldCodec<M>::Word,
                                 [member](const Component& c, nlohmann::json& out) {
                                     FieldCodec<M>::Write(static_cast<const T&>(c).*member, out);
+                                },
+                                [member](Component& c, const nlohmann::json& v, FieldContext& ctx) -> FieldSetter {
+                                    M& field = static_cast<T&>(c).*member;
+                                    FieldCodec<M>::Read(v, ctx, field);
+                                    return [member, kept = FieldCopy<M>::From(field, ctx)](Component& copy,
+                                                                                           const CopyTargets& to) {
+                                        FieldCopy<M>::Into(kept, to, static_cast<T&>(copy).*member);
+                                    };
                                 }});
         return *this;
     }
@@ -60,6 +69,17 @@ public:
                                 &FieldCodec<Value>::Word,
                                 [getter](const Component& c, nlohmann::json& out) {
                                     FieldCodec<Value>::Write(std::invoke(getter, static_cast<const T&>(c)), out);
+                                },
+                                [setter](Component& c, const nlohmann::json& v, FieldContext& ctx) -> FieldSetter {
+                                    Value value{};
+                                    FieldCodec<Value>::Read(v, ctx, value);
+                                    auto kept = FieldCopy<Value>::From(value, ctx);
+                                    (static_cast<T&>(c).*setter)(std::move(value));
+                                    return [setter, kept = std::move(kept)](Component& copy, const CopyTargets& to) {
+                                        Value value{};
+                                        FieldCopy<Value>::Into(kept, to, value);
+                                        (static_cast<T&>(copy).*setter)(std::move(value));
+                                    };
                                 }});
         return *this;
     }

@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/binding/Argument.h"
+#include "platform/binding/CopyTargets.h"
 #include "platform/binding/FieldContext.h"
 #include "platform/binding/InputContext.h"
 
@@ -20,6 +21,9 @@ class Component;
 class GameObject;
 class TypeRegistry;
 
+// Sets one field of a template's copy to the value decoded when its file was read.
+using FieldSetter = std::function<void(Component&, const CopyTargets&)>;
+
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, FieldContext&)> read;
@@ -27,6 +31,9 @@ struct FieldInfo {
     std::function<std::string(const TypeRegistry&)> type;
     // The field's value as a scene writes it (read from a default instance: its default).
     std::function<void(const Component&, nlohmann::json&)> write;
+    // Reads the value into the component as read does, and keeps it decoded: the
+    // setter gives every later copy of a template the same value (FieldCopy.h).
+    std::function<FieldSetter(Component&, const nlohmann::json&, FieldContext&)> decode;
 };
 
 struct EntryInfo {
@@ -64,7 +71,7 @@ const char* KindName(const Argument& arg);
 struct TypeInfo {
     std::string name;
     int typeIndex = -1;
-    std::function<Component&(GameObject&)> add;
+    Component& (*add)(GameObject&) = nullptr;
     // A default instance on no object, whose fields hold their defaults.
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;  // in declaration order

@@ -61,6 +61,8 @@ public:
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args);
+    // Room for count components in all, so that adding them allocates once.
+    void ReserveComponents(std::size_t count) { components_.reserve(count); }
     template <class T>
     T* GetComponent() const;
     template <class T>

@@ -47,6 +47,13 @@ void ReadBodyType(Component& c, const nlohmann::json& v, FieldContext& ctx) {
     ctx.Fail("expected \"Dynamic\", \"Kinematic\" or \"Static\"");
 }
 
+FieldSetter DecodeBodyType(Component& c, const nlohmann::json& v, FieldContext& ctx) {
+    ReadBodyType(c, v, ctx);
+    return [type = static_cast<Rigidbody&>(c).GetBodyType()](Component& copy, const CopyTargets&) {
+        static_cast<Rigidbody&>(copy).SetBodyType(type);
+    };
+}
+
 void WriteBodyType(const Component& c, nlohmann::json& out) {
     out = kBodyTypeNames[static_cast<std::size_t>(static_cast<const Rigidbody&>(c).GetBodyType())];
 }
@@ -65,10 +72,8 @@ PhysicsMaterial ReadMaterial(const AssetEntry& entry) {
 }
 
 AnimatorController ReadController(const AssetEntry& entry) {
-    nlohmann::json body = entry.Value();
-    body.erase("name");
     try {
-        return AnimatorControllerReader::Read(body);
+        return AnimatorControllerReader::Read(entry.Value(), true);
     } catch (const std::invalid_argument& e) {
         entry.Fail("", e.what());
     }
@@ -95,7 +100,7 @@ void RegisterEngineAssetKinds(AssetKinds& kinds) {
 void RegisterEngineTypes(TypeRegistry& registry) {
     {
         TypeInfo& info = registry.Register<Rigidbody>("Rigidbody");
-        info.fields.push_back({"bodyType", &ReadBodyType, &BodyTypeWord, &WriteBodyType});
+        info.fields.push_back({"bodyType", &ReadBodyType, &BodyTypeWord, &WriteBodyType, &DecodeBodyType});
         TypeBuilder<Rigidbody>(info)
             .Property("velocity", &Rigidbody::Velocity, &Rigidbody::SetVelocity)
             .Property("gravityScale", &Rigidbody::GravityScale, &Rigidbody::SetGravityScale)

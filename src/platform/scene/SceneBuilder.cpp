@@ -36,8 +36,8 @@ T* Resolve(Handle h) {
 }  // namespace
 
 SceneBuilder::SceneBuilder(const TypeRegistry& types, std::shared_ptr<const SceneModel> model,
-                           std::shared_ptr<const SceneAssets> assets)
-    : types_(types), model_(std::move(model)), assets_(std::move(assets)) {}
+                           std::shared_ptr<const SceneAssets> assets, std::shared_ptr<const TemplatePlans> plans)
+    : types_(types), model_(std::move(model)), assets_(std::move(assets)), plans_(std::move(plans)) {}
 
 SceneBuilder::~SceneBuilder() = default;
 
@@ -45,8 +45,8 @@ void SceneBuilder::BuildNow(Engine& engine, const json& scene, const std::string
                             std::shared_ptr<const SceneAssets> assets) {
     auto model = std::make_shared<const SceneModel>(SceneReader::Read(scene, file));
     const TypeRegistry& types = engine.System<TypeRegistry>();
-    Check(types, model, assets);
-    SceneBuilder builder(types, std::move(model), std::move(assets));
+    auto plans = Check(types, model, assets);
+    SceneBuilder builder(types, std::move(model), std::move(assets), std::move(plans));
     engine.BeginCreationGroup();
     try {
         builder.Build(engine);
@@ -57,15 +57,20 @@ void SceneBuilder::BuildNow(Engine& engine, const json& scene, const std::string
     engine.EndCreationGroup();
 }
 
-void SceneBuilder::Check(const TypeRegistry& types, const std::shared_ptr<const SceneModel>& model,
-                         const std::shared_ptr<const SceneAssets>& assets) {
+std::shared_ptr<const TemplatePlans> SceneBuilder::Check(const TypeRegistry& types,
+                                                         const std::shared_ptr<const SceneModel>& model,
+                                                         const std::shared_ptr<const SceneAssets>& assets) {
     // A creation group that never closes: no handler of the scratch objects ever runs.
     Engine scratch;
     scratch.BeginCreationGroup();
-    SceneBuilder builder(types, model, assets);
+    // Filled in below; the scratch templates that refer to them are never copied.
+    auto plans = std::make_shared<TemplatePlans>(model->templates.size());
+    for (std::size_t i = 0; i < plans->size(); ++i) (*plans)[i].name = model->templates[i].name;
+    SceneBuilder builder(types, model, assets, plans);
     builder.Build(scratch);
     builder.CheckNeeds();
-    builder.BuildEveryTemplate(scratch);
+    builder.BuildEveryTemplate(scratch, *plans);
+    return plans;
 }
 
 void SceneBuilder::Finish() {
@@ -104,7 +109,7 @@ void SceneBuilder::Build(Engine& engine) {
     sceneOwn_->components.resize(static_cast<std::size_t>(model_->sceneComponents));
     scene_ = sceneOwn_;
     Guarded([&] {
-        for (const auto& o : model_->objects) Make(engine, o, nullptr, nullptr);
+        for (const auto& o : model_->objects) Make(engine, o, nullptr, nullptr, -1);
         for (const auto& o : model_->objects) {
             if (o.parent.empty()) continue;
             const SceneModel::Id& parent = model_->ids.at(o.parent);  // the reader checked it
@@ -115,37 +120,48 @@ void SceneBuilder::Build(Engine& engine) {
     });
 }
 
-void SceneBuilder::BuildEveryTemplate(Engine& engine) {
+void SceneBuilder::BuildEveryTemplate(Engine& engine, TemplatePlans& plans) {
     for (std::size_t i = 0; i < model_->templates.size(); ++i) {
         GameObject& root = engine.CreateObject(model_->templates[i].name);
-        SceneBuilder copy(types_, model_, assets_);
-        copy.BuildTemplate(root, static_cast<int>(i), scene_);
+        SceneBuilder copy(types_, model_, assets_, plans_);
+        copy.BuildTemplate(root, static_cast<int>(i), scene_, plans[i]);
         copy.CheckNeeds();
     }
 }
 
-void SceneBuilder::BuildTemplate(GameObject& root, int index, std::shared_ptr<const Handles> scene) {
+void SceneBuilder::BuildTemplate(GameObject& root, int index, std::shared_ptr<const Handles> scene,
+                                 TemplatePlan& plan) {
     building_ = index;
+    recording_ = &plan;
     scene_ = std::move(scene);
     const SceneModel::Range& range = model_->templateRanges[static_cast<std::size_t>(index)];
     templateHandles_.objects.assign(static_cast<std::size_t>(range.objectEnd - range.objectBegin), Handle{});
     templateHandles_.components.assign(static_cast<std::size_t>(range.componentEnd - range.componentBegin), Handle{});
     Guarded([&] {
-        Make(root.engine(), model_->templates[static_cast<std::size_t>(index)], nullptr, &root);
+        Make(root.engine(), model_->templates[static_cast<std::size_t>(index)], nullptr, &root, -1);
         Finish();
     });
 }
 
-GameObject& SceneBuilder::Make(Engine& engine, const SceneModel::Object& desc, GameObject* parent, GameObject* given) {
+GameObject& SceneBuilder::Make(Engine& engine, const SceneModel::Object& desc, GameObject* parent, GameObject* given,
+                               int planParent) {
     currentObject_ = desc.label;
     GameObject& go = given ? *given : engine.CreateObject(desc.name, parent);
     madeObjects_.push_back({&desc, &go});
+    const int planned = recording_ ? static_cast<int>(recording_->objects.size()) : -1;
+    if (recording_) {
+        const bool tagged = desc.tag != "Untagged";  // what a new object has
+        const bool placed = desc.position != Vec3{} || desc.rotation != 0 || desc.scale != Vec3{1, 1, 1};
+        recording_->objects.push_back({desc.name, desc.tag, desc.layer, desc.active, desc.position, desc.rotation,
+                                       desc.scale, planParent, 0, desc.label, tagged, placed});
+    }
     go.tag = desc.tag;
     go.SetLayer(desc.layer);
     const SceneModel::Range* range =
         building_ < 0 ? nullptr : &model_->templateRanges[static_cast<std::size_t>(building_)];
     Handles& local = building_ < 0 ? *sceneOwn_ : templateHandles_;
     local.objects[static_cast<std::size_t>(desc.slot - (range ? range->objectBegin : 0))] = go.GetHandle();
+    go.ReserveComponents(desc.components.size());
     for (std::size_t i = 0; i < desc.components.size(); ++i) {
         const SceneModel::Component& c = desc.components[i];
         const TypeInfo* info = types_.Find(c.type);
@@ -156,8 +172,12 @@ GameObject& SceneBuilder::Make(Engine& engine, const SceneModel::Object& desc, G
         Component& made = info->add(go);
         local.components[static_cast<std::size_t>(c.slot - (range ? range->componentBegin : 0))] = made.GetHandle();
         madeComponents_.push_back({&c, &desc, &made, info});
+        if (recording_) recording_->components.push_back({info->add, c.enabled, {}});
     }
-    for (const auto& child : desc.children) Make(engine, child, &go, nullptr);
+    if (recording_)
+        recording_->objects[static_cast<std::size_t>(planned)].componentEnd =
+            static_cast<int>(recording_->components.size());
+    for (const auto& child : desc.children) Make(engine, child, &go, nullptr, planned);
     return go;
 }
 
@@ -176,23 +196,31 @@ void SceneBuilder::ApplyTransforms() {
 }
 
 void SceneBuilder::ReadFields() {
-    for (const auto& m : madeComponents_) {
+    for (std::size_t k = 0; k < madeComponents_.size(); ++k) {
+        const MadeComponent& m = madeComponents_[k];
         currentObject_ = m.owner->label;
         m.component->SetEnabled(m.desc->enabled);
-        const json& fields = m.desc->fields;
-        for (const auto& item : fields.items()) {
-            if (m.type->FindField(item.key())) continue;
-            FieldContext::Scope step(*this, m.desc->type + "." + item.key());
+        // The values the file gives, in the type's field order; an unknown name is refused first.
+        given_.clear();
+        for (const auto& [key, value] : m.desc->fields.items()) {
+            if (const FieldInfo* f = m.type->FindField(key)) {
+                given_.emplace_back(f, &value);
+                continue;
+            }
+            FieldContext::Scope step(*this, m.desc->type, key);
             std::string known;
             for (const FieldInfo& f : m.type->fields) known += (known.empty() ? "" : ", ") + f.name;
             Fail(m.desc->type + " has no such field; " + (known.empty() ? "it has no fields" : "its fields: " + known));
         }
-        for (const FieldInfo& f : m.type->fields) {
-            auto it = fields.find(f.name);
-            if (it == fields.end()) continue;
-            FieldContext::Scope step(*this, m.desc->type + "." + f.name);
+        std::sort(given_.begin(), given_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [field, value] : given_) {
+            const FieldInfo& f = *field;
+            FieldContext::Scope step(*this, m.desc->type, f.name);
             try {
-                f.read(*m.component, *it, *this);
+                if (recording_)  // a template's copy: its values are kept for every later copy
+                    recording_->components[k].fields.push_back(f.decode(*m.component, *value, *this));
+                else
+                    f.read(*m.component, *value, *this);
             } catch (const SceneError&) {
                 throw;
             } catch (const std::exception& e) {
@@ -218,20 +246,34 @@ void SceneBuilder::Discard() {
 TemplateRef SceneBuilder::MakeTemplate(int index) {
     for (const auto& [i, t] : templates_)
         if (i == index) return t;
-    auto t = std::make_shared<Template>();
-    t->name = model_->templates[static_cast<std::size_t>(index)].name;
-    // Holds the file's model and the scene's handles, never a template: no cycles.
-    t->build = [model = model_, assets = assets_, scene = scene_, index](GameObject& root) {
-        Engine& engine = root.engine();
-        SceneBuilder builder(engine.System<TypeRegistry>(), model, assets);
-        try {
-            builder.BuildTemplate(root, index, scene);
-        } catch (const std::exception& e) {
-            engine.GetLog().Write(Log::Level::Error, e.what());
-        }
-    };
+    if (!table_) table_ = std::make_shared<SceneTemplates>(model_->file, plans_, scene_);
+    TemplateRef t = table_->Get(index);
     templates_.emplace_back(index, t);
     return t;
+}
+
+RefTarget SceneBuilder::TargetOf(const Object* target) {
+    if (!target) return {};
+    const Handle h = target->GetHandle();
+    // Load-time only, and a file's references are few: plain scans.
+    const auto find = [h](const std::vector<Handle>& list) {
+        return static_cast<int>(std::find(list.begin(), list.end(), h) - list.begin());
+    };
+    const auto in = [&](const Handles& parts, RefTarget::In where) -> RefTarget {
+        if (int i = find(parts.objects); i < static_cast<int>(parts.objects.size())) return {where, false, i};
+        if (int i = find(parts.components); i < static_cast<int>(parts.components.size())) return {where, true, i};
+        return {};
+    };
+    if (building_ >= 0)
+        if (RefTarget local = in(templateHandles_, RefTarget::In::Template); local.in != RefTarget::In::Nothing)
+            return local;
+    return in(*scene_, RefTarget::In::Scene);
+}
+
+int SceneBuilder::TemplateIndexOf(const Template& t) {
+    for (const auto& [i, made] : templates_)
+        if (made.get() == &t) return i;
+    return -1;
 }
 
 const SceneModel::Id& SceneBuilder::Lookup(const json& ref, const char* key) {

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneReader.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -34,6 +35,7 @@ public:
         }
         if (auto it = doc.find("objects"); it != doc.end()) {
             if (!it->is_array()) Fail("", "objects", "expected a list of objects");
+            m_.objects.reserve(it->size());
             for (std::size_t i = 0; i < it->size(); ++i)
                 m_.objects.push_back(ReadObject((*it)[i], Item("objects", i), -1, true, 1));
         }
@@ -64,6 +66,27 @@ private:
             for (std::string_view k : known) ok = ok || item.key() == k;
             if (!ok) Fail(object, prefix + item.key(), "no such key");
         }
+    }
+
+    // The values under the given keys, found in one walk over the object; the
+    // first other key (in the object's order), if any, in unknown.
+    template <std::size_t N>
+    struct Keys {
+        std::array<json*, N> at{};
+        const std::string* unknown = nullptr;
+    };
+    template <std::size_t N>
+    static Keys<N> Collect(json& v, const std::array<std::string_view, N>& names) {
+        Keys<N> keys;
+        for (auto& [key, value] : v.get_ref<json::object_t&>()) {
+            std::size_t i = 0;
+            while (i < N && key != names[i]) ++i;
+            if (i < N)
+                keys.at[i] = &value;
+            else if (!keys.unknown)
+                keys.unknown = &key;
+        }
+        return keys;
     }
 
     std::string ReadString(const json& v, const std::string& object, const std::string& field, bool nonEmpty) {
@@ -98,17 +121,21 @@ private:
         if (m_.objectSlots == SceneReader::kMaxObjects)
             Fail(path, "", "a file holds at most " + std::to_string(SceneReader::kMaxObjects) + " objects");
         o.slot = m_.objectSlots++;
-        if (auto it = v.find("id"); it != v.end()) o.id = ReadString(*it, path, "id", true);
-        if (auto it = v.find("name"); it != v.end())
-            o.name = ReadString(*it, path, "name", false);
+        enum { kId, kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kParent, kComponents, kChildren };
+        static constexpr std::array<std::string_view, 11> kKeys = {"id",     "name",       "tag",      "layer",
+                                                                   "active", "position",   "rotation", "scale",
+                                                                   "parent", "components", "children"};
+        const Keys<11> keys = Collect(v, kKeys);
+        const auto find = [&](int key) { return keys.at[static_cast<std::size_t>(key)]; };
+        if (const json* id = find(kId)) o.id = ReadString(*id, path, "id", true);
+        if (const json* name = find(kName))
+            o.name = ReadString(*name, path, "name", false);
         else
             o.name = o.id.empty() ? "GameObject" : o.id;
         o.label = o.id.empty() ? Quoted(o.name) + " (" + path + ")" : Quoted(o.id);
         const std::string& label = o.label;
 
-        RefuseUnknownKeys(v, label, "",
-                          {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent",
-                           "components", "children"});
+        if (keys.unknown) Fail(label, *keys.unknown, "no such key");
         const bool templateRoot = owner >= 0 && top;
         if (templateRoot && o.id.empty()) Fail(label, "id", "a template needs an id");
         if (!o.id.empty()) {
@@ -116,38 +143,39 @@ private:
                                  owner, (templateRoot ? "template " : "object ") + label};
             AddId(o.id, entry, label, "id");
         }
-        if (auto it = v.find("tag"); it != v.end()) o.tag = ReadString(*it, label, "tag", true);
-        if (auto it = v.find("layer"); it != v.end()) {
+        if (const json* it = find(kTag)) o.tag = ReadString(*it, label, "tag", true);
+        if (const json* it = find(kLayer)) {
             if (!it->is_number_integer() || it->get<std::int64_t>() < 0 ||
                 it->get<std::int64_t>() >= GameObject::kLayerCount)
                 Fail(label, "layer", "expected a layer from 0 to 31");
             o.layer = it->get<int>();
         }
-        if (auto it = v.find("active"); it != v.end()) {
+        if (const json* it = find(kActive)) {
             if (!it->is_boolean()) Fail(label, "active", "expected true or false");
             o.active = it->get<bool>();
         }
-        if (templateRoot && (v.contains("position") || v.contains("rotation")))
-            Fail(label, v.contains("position") ? "position" : "rotation",
-                 "a template is placed where Instantiate puts it");
-        if (auto it = v.find("position"); it != v.end()) o.position = ReadVector(*it, label, "position", 0);
-        if (auto it = v.find("rotation"); it != v.end()) o.rotation = ReadNumber(*it, label, "rotation");
-        if (auto it = v.find("scale"); it != v.end()) o.scale = ReadVector(*it, label, "scale", 1);
-        if (auto it = v.find("parent"); it != v.end()) {
+        if (templateRoot && (find(kPosition) || find(kRotation)))
+            Fail(label, find(kPosition) ? "position" : "rotation", "a template is placed where Instantiate puts it");
+        if (const json* it = find(kPosition)) o.position = ReadVector(*it, label, "position", 0);
+        if (const json* it = find(kRotation)) o.rotation = ReadNumber(*it, label, "rotation");
+        if (const json* it = find(kScale)) o.scale = ReadVector(*it, label, "scale", 1);
+        if (const json* it = find(kParent)) {
             if (!top) Fail(label, "parent", "a nested object's parent is the object it is nested in");
             if (owner >= 0) Fail(label, "parent", "objects of a template are nested, not parented by id");
             o.parent = ReadString(*it, label, "parent", true);
         }
-        if (auto it = v.find("components"); it != v.end()) {
+        if (json* it = find(kComponents)) {
             if (!it->is_array()) Fail(label, "components", "expected a list of components");
+            o.components.reserve(it->size());
             for (std::size_t i = 0; i < it->size(); ++i)
                 o.components.push_back(ReadComponent((*it)[i], label, Item("components", i), owner));
         }
-        if (auto it = v.find("children"); it != v.end()) {
+        if (json* it = find(kChildren)) {
             if (!it->is_array()) Fail(label, "children", "expected a list of objects");
             if (!it->empty() && depth + 1 > SceneReader::kMaxHierarchyDepth)
                 Fail(label, "children",
                      "objects are nested deeper than " + std::to_string(SceneReader::kMaxHierarchyDepth));
+            o.children.reserve(it->size());
             for (std::size_t i = 0; i < it->size(); ++i)
                 o.children.push_back(ReadObject((*it)[i], path + "." + Item("children", i), owner, false, depth + 1));
         }
@@ -156,24 +184,28 @@ private:
 
     SceneModel::Component ReadComponent(json& v, const std::string& object, const std::string& path, int owner) {
         if (!v.is_object()) Fail(object, path, "expected {\"type\": name, \"fields\": {...}}");
-        RefuseUnknownKeys(v, object, path + ".", {"type", "id", "enabled", "fields"});
+        static constexpr std::array<std::string_view, 4> kKeys = {"type", "id", "enabled", "fields"};
+        const Keys<4> keys = Collect(v, kKeys);
+        if (keys.unknown) Fail(object, path + "." + *keys.unknown, "no such key");
         SceneModel::Component c;
         if (m_.componentSlots == SceneReader::kMaxObjects)
             Fail(object, path, "a file holds at most " + std::to_string(SceneReader::kMaxObjects) + " components");
         c.slot = m_.componentSlots++;
-        const auto type = v.find("type");
-        if (type == v.end()) Fail(object, path + ".type", "a component needs its type name");
-        c.type = ReadString(*type, object, path + ".type", true);
-        if (auto it = v.find("id"); it != v.end()) {
+        const json* type = keys.at[0];
+        if (!type) Fail(object, path + ".type", "a component needs its type name");
+        if (!type->is_string() || type->get_ref<const std::string&>().empty())
+            Fail(object, path + ".type", "expected a non-empty string");
+        c.type = type->get_ref<const std::string&>();
+        if (const json* it = keys.at[1]) {
             c.id = ReadString(*it, object, path + ".id", true);
             AddId(c.id, {SceneModel::Id::Kind::Component, c.slot, owner, c.type + " component " + Quoted(c.id)}, object,
                   path + ".id");
         }
-        if (auto it = v.find("enabled"); it != v.end()) {
+        if (const json* it = keys.at[2]) {
             if (!it->is_boolean()) Fail(object, c.type + ".enabled", "expected true or false");
             c.enabled = it->get<bool>();
         }
-        if (auto it = v.find("fields"); it != v.end()) {
+        if (json* it = keys.at[3]) {
             if (!it->is_object()) Fail(object, path + ".fields", "expected an object of field values");
             c.fields = std::move(*it);  // the document is ours: no copy of every value
         }
@@ -257,16 +289,17 @@ public:
     bool end_array() { return Close(); }
 
     bool key(string_t& k) {
-        json& object = *stack_.back();
-        if (object.contains(k)) {
+        // One search: the key is taken only when it is new.
+        auto [at, added] = stack_.back()->get_ref<json::object_t&>().try_emplace(std::move(k));
+        if (!added) {
             if (duplicate_.key.empty()) {
-                duplicate_.key = k;
+                duplicate_.key = at->first;
                 duplicate_.path = PathTo(stack_.size() - 1);
             }
             next_ = &discard_;
             return true;
         }
-        next_ = &object[std::move(k)];
+        next_ = &at->second;
         return true;
     }
 

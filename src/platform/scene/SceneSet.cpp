@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -29,12 +30,21 @@ bool IsInside(const fs::path& folder, const fs::path& p) {
     return f == folder.end() && q != p.end();
 }
 
-// Reads folder/name, following links only while they stay inside the folder.
-std::string ReadInside(const fs::path& folder, const std::string& name, const std::string& label, std::size_t& budget) {
-    std::error_code ec;
-    const fs::path real = fs::canonical(folder / name, ec);
-    if (ec) throw SceneError(label, "", "", "cannot be read: " + ec.message());
-    if (!IsInside(folder, real)) throw SceneError(label, "", "", "leads outside the scene set folder");
+// A file of the (canonical) folder, as listed: links are resolved when read.
+struct Listed {
+    std::string name;
+    bool link = false;
+};
+
+// Reads folder/name, following a link only while it stays inside the folder.
+std::string ReadInside(const fs::path& folder, const Listed& file, const std::string& label, std::size_t& budget) {
+    fs::path real = folder / file.name;
+    if (file.link) {
+        std::error_code ec;
+        real = fs::canonical(real, ec);
+        if (ec) throw SceneError(label, "", "", "cannot be read: " + ec.message());
+        if (!IsInside(folder, real)) throw SceneError(label, "", "", "leads outside the scene set folder");
+    }
     std::string error;
     auto bytes = FileSystem::ReadAll(real.string(), std::min(SceneSet::kMaxFileBytes, budget), error);
     if (!bytes) throw SceneError(label, "", "", error);
@@ -51,43 +61,46 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
     if (ec || !fs::is_directory(root, ec))
         throw SceneError(folderLabel, "", "", "is not a folder of scene files" + (ec ? ": " + ec.message() : ""));
 
-    std::vector<std::string> sceneFiles;
-    bool hasAssets = false;
+    std::vector<Listed> sceneFiles;
+    std::optional<Listed> assetsFile;
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        std::string name = it->path().filename().string();
+        std::error_code linkError;  // unknown: resolved as a link would be, to be safe
+        const bool link = it->is_symlink(linkError) || linkError;
         if (name == kAssetsFile)
-            hasAssets = true;
+            assetsFile = Listed{std::move(name), link};
         else if (EndsWith(name, kSceneSuffix))
-            sceneFiles.push_back(name);
+            sceneFiles.push_back({std::move(name), link});
         if (sceneFiles.size() > kMaxFiles)
             throw SceneError(folderLabel, "", "", "holds more than " + std::to_string(kMaxFiles) + " scene files");
     }
     if (ec) throw SceneError(folderLabel, "", "", "cannot be listed: " + ec.message());
-    std::sort(sceneFiles.begin(), sceneFiles.end());
+    std::sort(sceneFiles.begin(), sceneFiles.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
 
     std::size_t budget = kMaxSetBytes;
     auto label = [&](const std::string& name) { return (folder / name).string(); };
 
     SceneSet set;
     auto assets = std::make_shared<SceneAssets>();
-    if (hasAssets) {
+    if (assetsFile) {
         const std::string file = label(kAssetsFile);
-        *assets = SceneAssets::Read(SceneReader::Parse(ReadInside(root, kAssetsFile, file, budget), file), file,
+        *assets = SceneAssets::Read(SceneReader::Parse(ReadInside(root, *assetsFile, file, budget), file), file,
                                     types.AssetKinds());
     }
     set.assets_ = assets;
 
     std::map<int, std::string> fileOfIndex;
-    for (const std::string& name : sceneFiles) {
-        const std::string file = label(name);
+    std::vector<std::shared_ptr<const SceneModel>> models;
+    for (const Listed& listed : sceneFiles) {
+        const std::string file = label(listed.name);
         auto model = std::make_shared<SceneModel>(
-            SceneReader::Read(SceneReader::Parse(ReadInside(root, name, file, budget), file), file));
+            SceneReader::Read(SceneReader::Parse(ReadInside(root, listed, file, budget), file), file));
         if (model->buildIndex < 0) throw SceneError(file, "", "buildIndex", "a scene file names its build index");
         auto [other, added] = fileOfIndex.emplace(model->buildIndex, file);
         if (!added)
             throw SceneError(file, "", "buildIndex",
                              "build index " + std::to_string(model->buildIndex) + " is also used by " + other->second);
-        set.scenes_.push_back(std::move(model));
+        models.push_back(std::move(model));
     }
     // The engine boots into scene 0: a set without it cannot be played at all.
     if (!fileOfIndex.count(0))
@@ -95,9 +108,12 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
                          sceneFiles.empty() ? "holds no scene files (NAME" + std::string(kSceneSuffix) +
                                                   "); a scene set needs its start-up scene, build index 0"
                                             : "has no start-up scene: no scene file names build index 0");
-    for (const auto& model : set.scenes_) SceneBuilder::Check(types, model, set.assets_);
+    for (auto& model : models) {
+        auto templates = SceneBuilder::Check(types, model, set.assets_);
+        set.scenes_.push_back({std::move(model), std::move(templates)});
+    }
     std::sort(set.scenes_.begin(), set.scenes_.end(),
-              [](const auto& a, const auto& b) { return a->buildIndex < b->buildIndex; });
+              [](const Scene& a, const Scene& b) { return a.model->buildIndex < b.model->buildIndex; });
     return set;
 }
 
@@ -105,9 +121,9 @@ void SceneSet::RegisterWith(Engine& engine) const {
     // The set's translated texts serve every scene of it.
     if (auto table = assets_->Get<LocalizationTable>(LocalizationTable::kAssetName))
         engine.System<Localization>().SetTable(std::move(table));
-    for (const auto& model : scenes_) {
-        engine.RegisterScene(model->buildIndex, [model, assets = assets_](Engine& e) {
-            SceneBuilder builder(e.System<TypeRegistry>(), model, assets);
+    for (const Scene& scene : scenes_) {
+        engine.RegisterScene(scene.model->buildIndex, [scene, assets = assets_](Engine& e) {
+            SceneBuilder builder(e.System<TypeRegistry>(), scene.model, assets, scene.templates);
             try {
                 builder.Build(e);
             } catch (const SceneError& error) {
@@ -119,7 +135,8 @@ void SceneSet::RegisterWith(Engine& engine) const {
 
 std::map<int, std::string> SceneSet::SceneNames() const {
     std::map<int, std::string> names;
-    for (const auto& model : scenes_) {
+    for (const Scene& scene : scenes_) {
+        const auto& model = scene.model;
         std::string name = fs::path(model->file).filename().string();
         if (EndsWith(name, kSceneSuffix)) name.resize(name.size() - std::string_view(kSceneSuffix).size());
         names.emplace(model->buildIndex, std::move(name));
@@ -141,7 +158,7 @@ bool SceneSet::Load(Engine& engine, const fs::path& folder, std::string* error) 
 
 std::vector<int> SceneSet::BuildIndices() const {
     std::vector<int> out;
-    for (const auto& model : scenes_) out.push_back(model->buildIndex);
+    for (const Scene& scene : scenes_) out.push_back(scene.model->buildIndex);
     return out;
 }
 

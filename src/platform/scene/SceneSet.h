@@ -18,6 +18,7 @@
 
 #include "platform/scene/SceneAssets.h"
 #include "platform/scene/SceneModel.h"
+#include "platform/scene/TemplatePlan.h"
 
 namespace engine {
 
@@ -50,7 +51,11 @@ private:
     SceneSet() = default;
 
     std::shared_ptr<const SceneAssets> assets_;
-    std::vector<std::shared_ptr<const SceneModel>> scenes_;  // ascending build index
+    struct Scene {
+        std::shared_ptr<const SceneModel> model;
+        std::shared_ptr<const TemplatePlans> templates;  // decoded by the check
+    };
+    std::vector<Scene> scenes_;  // ascending build index
 };
 
 }  // namespace engine
