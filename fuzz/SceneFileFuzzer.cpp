@@ -56,14 +56,16 @@ const std::string& DataFolder() {
 
 // A fresh engine per input, so that a crash replays from its input alone.
 void Play(const std::shared_ptr<const engine::SceneModel>& model,
-          const std::shared_ptr<const engine::SceneAssets>& assets) {
+          const std::shared_ptr<const engine::SceneAssets>& assets,
+          const std::shared_ptr<const engine::TemplatePlans>& templates) {
     engine::Engine::Settings settings;
     settings.persistentDataPath = DataFolder();
     engine::Engine engine(settings);
     auto& types = engine.System<engine::TypeRegistry>();
     RegisterGameTypes(types);
     const int index = std::max(model->buildIndex, 0);
-    engine.RegisterScene(index, [&](engine::Engine& e) { engine::SceneBuilder(types, model, assets).Build(e); });
+    engine.RegisterScene(index,
+                         [&](engine::Engine& e) { engine::SceneBuilder(types, model, assets, templates).Build(e); });
     engine.LoadSceneNow(index);
     for (int frame = 0; frame < kFramesPlayed; ++frame) engine.Step(1.0f / 60.0f);
 }
@@ -76,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const auto doc = engine::SceneReader::Parse(text, "fuzz.scene.json");
         auto model = std::make_shared<const engine::SceneModel>(engine::SceneReader::Read(doc, "fuzz.scene.json"));
-        engine::SceneBuilder::Check(setting.engine.System<engine::TypeRegistry>(), model, setting.assets);
-        Play(model, setting.assets);
+        const auto templates =
+            engine::SceneBuilder::Check(setting.engine.System<engine::TypeRegistry>(), model, setting.assets);
+        Play(model, setting.assets, templates);
     } catch (const engine::SceneError&) {
         // refused with a message: what bad input must get
     }
