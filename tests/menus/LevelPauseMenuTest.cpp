@@ -36,17 +36,6 @@ protected:
         LevelSystem::deaths = 0;
     }
 
-    // Clicks the named button as a touch does, inside the next frame; false when it was not usable.
-    bool Click(const char* name) {
-        bool clicked = false;
-        engine().QueueInput([this, name, &clicked] {
-            if (auto* object = engine().FindObjectByName(name))
-                if (auto* button = object->GetComponent<engine::Button>()) clicked = button->Click();
-        });
-        Frames(1);
-        return clicked;
-    }
-
     std::map<int, std::string> sceneNames;
 };
 

@@ -34,16 +34,6 @@ protected:
     }
     void TearDown() override { ResetProgress(); }
 
-    // Clicks the named button as a touch does, inside the next frame; false when it was not usable.
-    bool Click(const std::string& name) {
-        bool clicked = false;
-        engine().QueueInput([this, name, &clicked] {
-            if (auto* object = engine().FindObjectByName(name))
-                if (auto* button = object->GetComponent<engine::Button>()) clicked = button->Click();
-        });
-        Frames(1);
-        return clicked;
-    }
     // Opens the world's level selection the way a player does: through the world selection.
     void OpenWorld(const char* worldButton, int selection) {
         engine().LoadSceneNow(kWorldSelection);
