@@ -112,6 +112,10 @@ private:
     void Insert(Entry& e, int slot, int layer, bool fresh);
     void Unlink(Entry& e);
     void RebuildGrid();
+    // Fresh static colliders join the grid in batches, so building it stays rare.
+    void SettleFresh() {
+        if (fresh_ > settledCount_ / 8) RebuildGrid();
+    }
     // The grid's cells a box covers, clamped to the grid; false when it misses the grid.
     bool CellsOf(const b2AABB& box, CellRange& range) const;
     // f(item) once for each settled collider on the mask's layers whose bounds overlap box.
@@ -199,8 +203,7 @@ bool CastIndex::RayCastTrees(const Layers& layers, std::uint32_t bits, b2RayCast
 
 template <class F>
 void CastIndex::Query(LayerMask mask, const b2AABB& box, F&& f) {
-    // Fresh static colliders join the grid in batches, so building it stays rare.
-    if (fresh_ > settledCount_ / 8) RebuildGrid();
+    SettleFresh();
     if (!QueryTrees(moving_, mask.value, box, f)) return;
     const std::uint32_t settledLayers = mask.value & settled_.populated;
     if (!settledLayers) return;
@@ -217,7 +220,7 @@ void CastIndex::Query(LayerMask mask, const b2AABB& box, F&& f) {
 
 template <class F>
 void CastIndex::RayCast(LayerMask mask, b2RayCastInput input, F&& f) {
-    if (fresh_ > settledCount_ / 8) RebuildGrid();
+    SettleFresh();
     if (!RayCastTrees(moving_, mask.value, input, f)) return;
     const std::uint32_t settledLayers = mask.value & settled_.populated;
     if (!settledLayers) return;
