@@ -47,9 +47,11 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed,
     const auto at = static_cast<std::size_t>(slot);
     if (entries_.size() <= at) entries_.resize(at + 1);
     Entry& e = entries_[at];
+    ++epoch_;
     const bool isNew = e.layer < 0;
     const bool stays = !isNew && SameBox(e.target.bounds, target.bounds);
     e.target = target;
+    e.target.square = target.box.Square();
     if (e.layer == layer && !e.settled) {
         if (e.fresh && !stays) e.fresh = false, --fresh_;  // it moves: it stays in the tree
         moving_.trees[layer].MoveProxy(e.proxy, target.bounds, displacement);
@@ -64,12 +66,15 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed,
 
 void CastIndex::SetQueryable(int slot, bool queryable) {
     const auto at = static_cast<std::size_t>(slot);
-    if (at < entries_.size()) entries_[at].target.queryable = queryable;
+    if (at >= entries_.size()) return;
+    ++epoch_;
+    entries_[at].target.queryable = queryable;
 }
 
 void CastIndex::Remove(int slot) {
     const auto at = static_cast<std::size_t>(slot);
     if (entries_.size() <= at) return;
+    ++epoch_;
     Unlink(entries_[at]);
     entries_[at] = {};
 }
@@ -93,6 +98,7 @@ bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
 }
 
 void CastIndex::RebuildGrid() {
+    ++epoch_;  // the same answers, but ties may be met in another order
     // The fresh colliders leave the moving trees for the settled ones.
     for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
         Entry& e = entries_[slot];

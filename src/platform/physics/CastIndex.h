@@ -15,6 +15,7 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include "platform/physics/BoxSweep.h"
+#include "platform/physics/CastMemo.h"
 #include "platform/physics/LayerMask.h"
 
 class b2Fixture;
@@ -30,6 +31,7 @@ struct CastTarget {
     Collider* collider = nullptr;        // what a hit reports
     const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests
     bool queryable = false;              // switched on, on an enabled body
+    bool square = false;                 // box square to the world (set by the index)
     // Whether p lies within its bounds (a point outside cannot be inside the fixture).
     bool MayHold(b2Vec2 p) const {
         return p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
@@ -47,6 +49,12 @@ public:
     void Place(int slot, int layer, const CastTarget& target, bool fixed, b2Vec2 displacement = {0, 0});
     void SetQueryable(int slot, bool queryable);
     void Remove(int slot);
+    // Changes with every change above (and every rebuild of the grid): a cast answered
+    // at one epoch is answered the same again for as long as it lasts.
+    std::uint64_t Epoch() const { return epoch_; }
+    // The last answers of each kind of cast made against it.
+    CastMemo& RayMemo() { return rayMemo_; }
+    CastMemo& BoxMemo() { return boxMemo_; }
 
     // f(target) for each collider on the mask's layers whose box may overlap; false stops.
     template <class F>
@@ -155,6 +163,8 @@ private:
     int columns_ = 0, rows_ = 0;
     std::vector<int> fill_;  // while building
     int fresh_ = 0, settledCount_ = 0;
+    std::uint64_t epoch_ = 0;
+    CastMemo rayMemo_, boxMemo_;
 };
 
 template <class F>
