@@ -25,6 +25,14 @@ struct OrientedBox {
     bool Square() const { return axisX == Vec2{1, 0} && axisY == Vec2{0, 1}; }
 };
 
+inline Vec2 OrientedBox::ClosestPoint(Vec2 p) const {
+    const Vec2 d = p - center;
+    float u = d.x * axisX.x + d.y * axisX.y, v = d.x * axisY.x + d.y * axisY.y;
+    u = std::fmax(-half.x, std::fmin(half.x, u));
+    v = std::fmax(-half.y, std::fmin(half.y, v));
+    return center + axisX * u + axisY * v;
+}
+
 struct SweepHit {
     bool hit = false;
     float distance = 0;  // 0 when the boxes already touch at the start

@@ -79,24 +79,6 @@ void CastIndex::Remove(int slot) {
     entries_[at] = {};
 }
 
-bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
-    if (columns_ == 0) return false;
-    const float x0 = (box.lowerBound.x - origin_.x) * inverseCell_, x1 = (box.upperBound.x - origin_.x) * inverseCell_;
-    const float y0 = (box.lowerBound.y - origin_.y) * inverseCell_, y1 = (box.upperBound.y - origin_.y) * inverseCell_;
-    const float columns = static_cast<float>(columns_), rows = static_cast<float>(rows_);
-    if (!(x1 >= 0 && y1 >= 0 && x0 < columns && y0 < rows)) {
-        // Beside the grid (or not a number): nothing settled there. An empty range answers it.
-        range = {0, 0, -1, -1};
-        return !(std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1));
-    }
-    // Clamped into the grid first, so that truncation is the floor.
-    range.x0 = x0 > 0 ? static_cast<int>(x0) : 0;
-    range.y0 = y0 > 0 ? static_cast<int>(y0) : 0;
-    range.x1 = x1 < columns - 1 ? static_cast<int>(x1) : columns_ - 1;
-    range.y1 = y1 < rows - 1 ? static_cast<int>(y1) : rows_ - 1;
-    return true;
-}
-
 void CastIndex::RebuildGrid() {
     ++epoch_;  // the same answers, but ties may be met in another order
     // The fresh colliders leave the moving trees for the settled ones.
@@ -135,7 +117,7 @@ void CastIndex::RebuildGrid() {
     // Counted, then placed: each cell's items in one run.
     cellStart_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
     const auto forCells = [&](const b2AABB& b, auto&& g) {
-        CellRange r;
+        CellRange r{0, 0, -1, -1};
         CellsOf(b, r);
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) g(y * columns_ + x, r);

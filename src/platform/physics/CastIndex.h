@@ -9,6 +9,7 @@
 // A flat record per collider holds what a cast tests (its world box, whether it may
 // be reported), so candidates are weighed without reaching into Box2D's bodies. Kept
 // in step with the Box2D fixtures by PhysicsBackend. Private to the physics room.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -166,6 +167,24 @@ private:
     std::uint64_t epoch_ = 0;
     CastMemo rayMemo_, boxMemo_;
 };
+
+inline bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
+    if (columns_ == 0) return false;
+    const float x0 = (box.lowerBound.x - origin_.x) * inverseCell_, x1 = (box.upperBound.x - origin_.x) * inverseCell_;
+    const float y0 = (box.lowerBound.y - origin_.y) * inverseCell_, y1 = (box.upperBound.y - origin_.y) * inverseCell_;
+    const float columns = static_cast<float>(columns_), rows = static_cast<float>(rows_);
+    if (!(x1 >= 0 && y1 >= 0 && x0 < columns && y0 < rows)) {
+        // Beside the grid (or not a number): nothing settled there. An empty range answers it.
+        range = {0, 0, -1, -1};
+        return !(std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1));
+    }
+    // Clamped into the grid first, so that truncation is the floor.
+    range.x0 = x0 > 0 ? static_cast<int>(x0) : 0;
+    range.y0 = y0 > 0 ? static_cast<int>(y0) : 0;
+    range.x1 = x1 < columns - 1 ? static_cast<int>(x1) : columns_ - 1;
+    range.y1 = y1 < rows - 1 ? static_cast<int>(y1) : rows_ - 1;
+    return true;
+}
 
 template <class F>
 void CastIndex::ForGridItems(std::uint32_t layerBits, const b2AABB& box, const CellRange& range, F&& f) const {
