@@ -53,7 +53,7 @@ public:
     // Changes with every change above (and every rebuild of the grid): a cast answered
     // at one epoch is answered the same again for as long as it lasts.
     std::uint64_t Epoch() const { return epoch_; }
-    // The last answers of each kind of cast made against it.
+    // The last answer of each kind of cast made against it.
     CastMemo& RayMemo() { return rayMemo_; }
     CastMemo& BoxMemo() { return boxMemo_; }
 
