@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "physics/SideBySide.h"
@@ -143,7 +144,9 @@ void BM_EngineFrameVsBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameVsBox2DStep)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// Casts in the 500-box scene.
+// Casts in the 500-box scene. Each benchmark takes its origins in turn from a few a
+// hair apart, so that every cast is a new question and is searched for: one repeated
+// exactly in an unchanged world is answered from memory (BM_GroundTestAtEachUse).
 class CastScene {
 public:
     CastScene() {
@@ -153,35 +156,60 @@ public:
     engine::Engine e_;
 };
 
+constexpr int kNudges = 8;
+struct Nudged {
+    Vec2 at;
+    int turn = 0;
+    Vec2 operator()() { return {at.x + 0.001f * static_cast<float>(turn++ % kNudges), at.y}; }
+};
+
 void BM_RaycastDownOntoABox(benchmark::State& state) {
     CastScene s;
-    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::Raycast({100.3f, 5}, {0, -1}, 10));
+    Nudged origin{{100.3f, 5}};
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::Raycast(origin(), {0, -1}, 10));
 }
 BENCHMARK(BM_RaycastDownOntoABox);
 
 void BM_RaycastFromInside(benchmark::State& state) {
     CastScene s;
-    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::Raycast({0, -0.5f}, {0, -1}, 1));
+    Nudged origin{{0, -0.5f}};
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::Raycast(origin(), {0, -1}, 1));
 }
 BENCHMARK(BM_RaycastFromInside);
 
 void BM_RaycastMiss(benchmark::State& state) {
     CastScene s;
-    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::Raycast({100, 5}, {1, 0}, 10));
+    Nudged origin{{100, 5}};
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::Raycast(origin(), {1, 0}, 10));
 }
 BENCHMARK(BM_RaycastMiss);
 
 // The character's ground test: a flat box at the feet cast 0.1 down.
 void BM_BoxCastGroundTest(benchmark::State& state) {
     CastScene s;
-    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::BoxCast({101, 0.0f}, {1, 0.5f}, 0, {0, -1}, 0.1f));
+    Nudged origin{{101, 0.0f}};
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::BoxCast(origin(), {1, 0.5f}, 0, {0, -1}, 0.1f));
 }
 BENCHMARK(BM_BoxCastGroundTest);
+
+// The character tests for ground four times a frame, each time with a new cast, in a
+// world that does not change between them.
+void BM_GroundTestAtEachUse(benchmark::State& state) {
+    CastScene s;
+    Nudged origin{{101, 0.0f}};
+    for (auto _ : state) {
+        const Vec2 feet = origin();
+        for (int use = 0; use < 4; ++use)
+            benchmark::DoNotOptimize(engine::Physics::BoxCast(feet, {1, 0.5f}, 0, {0, -1}, 0.1f));
+    }
+}
+BENCHMARK(BM_GroundTestAtEachUse);
 
 // The frog's look-out: a 12-wide box that overlaps several colliders.
 void BM_BoxCastWide(benchmark::State& state) {
     CastScene s;
-    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::BoxCast({100, 0.5f}, {12, 1}, 0, {-1, 0}, 0.1f));
+    Nudged origin{{100, 0.5f}};
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::BoxCast(origin(), {12, 1}, 0, {-1, 0}, 0.1f));
 }
 BENCHMARK(BM_BoxCastWide);
 
@@ -194,17 +222,18 @@ public:
     static constexpr int kGroundLayer = 6, kPlayerLayer = 8;
     GroundScene() {
         for (int i = 0; i < 100; ++i) {
+            const float x = 40.0f * static_cast<float>(i);
             engine::GameObject& floor = e_.CreateObject("floor");
             floor.SetLayer(kGroundLayer);
-            floor.SetPosition({40.0f * static_cast<float>(i), -0.5f});
+            floor.SetPosition({x, -0.5f});
             floor.AddComponent<engine::BoxCollider>().SetSize({40, 1});
             engine::GameObject& step = e_.CreateObject("step");
             step.SetLayer(kGroundLayer);
-            step.SetPosition({40.0f * static_cast<float>(i) + 10, 0.5f});
+            step.SetPosition({x + 10, 0.5f});
             step.AddComponent<engine::BoxCollider>().SetSize({2, 1});
             engine::GameObject& box = e_.CreateObject("box");
             box.SetLayer(kPlayerLayer);
-            box.SetPosition({40.0f * static_cast<float>(i) + 3, 0.5f});
+            box.SetPosition({x + 3, 0.5f});
             box.AddComponent<engine::Rigidbody>();
             box.AddComponent<engine::BoxCollider>();
         }
@@ -213,20 +242,94 @@ public:
     engine::Engine e_;
 };
 
+// The same level in bare Box2D: the ground on static bodies, the boxes dynamic (where
+// the engine's last step left them), each kind told apart by its filter bits.
+struct BareGround {
+    static constexpr std::uint16_t kGround = 1, kPlayers = 2;
+    BareGround() : world(b2Vec2(0, -9.81f)) {
+        const auto add = [&](b2BodyType type, b2Vec2 at, b2Vec2 half, std::uint16_t bits) {
+            b2BodyDef def;
+            def.type = type;
+            def.position = at;
+            b2PolygonShape shape;
+            shape.SetAsBox(half.x, half.y);
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.filter.categoryBits = bits;
+            world.CreateBody(&def)->CreateFixture(&fd);
+        };
+        for (int i = 0; i < 100; ++i) {
+            const float x = 40.0f * static_cast<float>(i);
+            add(b2_staticBody, {x, -0.5f}, {20, 0.5f}, kGround);
+            add(b2_staticBody, {x + 10, 0.5f}, {1, 0.5f}, kGround);
+            add(b2_dynamicBody, {x + 3, 0.5f}, {0.5f, 0.5f}, kPlayers);
+        }
+    }
+    // Box2D's nearest hit of a ray on the given filter bits, after a point query for a
+    // fixture holding the origin (its ray test does not report one).
+    bool Raycast(b2Vec2 from, b2Vec2 to, std::uint16_t bits) {
+        struct Inside : b2QueryCallback {
+            b2Vec2 p;
+            std::uint16_t bits;
+            bool found = false;
+            bool ReportFixture(b2Fixture* f) override {
+                if (!(f->GetFilterData().categoryBits & bits) || !f->TestPoint(p)) return true;
+                found = true;
+                return false;
+            }
+        } inside;
+        inside.p = from;
+        inside.bits = bits;
+        b2AABB probe{{from.x - 1e-4f, from.y - 1e-4f}, {from.x + 1e-4f, from.y + 1e-4f}};
+        world.QueryAABB(&inside, probe);
+        if (inside.found) return true;
+        struct Nearest : b2RayCastCallback {
+            std::uint16_t bits;
+            bool found = false;
+            float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+                if (!(f->GetFilterData().categoryBits & bits)) return -1;
+                found = true;
+                return fraction;
+            }
+        } nearest;
+        nearest.bits = bits;
+        world.RayCast(&nearest, from, to);
+        return nearest.found;
+    }
+    // The fixtures on the filter bits whose boxes meet the box: a box cast's candidates.
+    int Query(b2AABB box, std::uint16_t bits) {
+        struct Count : b2QueryCallback {
+            std::uint16_t bits;
+            int n = 0;
+            bool ReportFixture(b2Fixture* f) override {
+                n += (f->GetFilterData().categoryBits & bits) != 0;
+                return true;
+            }
+        } count;
+        count.bits = bits;
+        world.QueryAABB(&count, box);
+        return count.n;
+    }
+    b2World world;
+};
+
 void BM_BoxCastGroundOfALevel(benchmark::State& state) {
     GroundScene s;
     const engine::LayerMask ground = engine::LayerMask::Of(GroundScene::kGroundLayer);
+    Nudged origin{{2003, 0.25f}};
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine::Physics::BoxCast({2003, 0.25f}, {1, 0.5f}, 0, {0, -1}, 0.1f, ground));
+        benchmark::DoNotOptimize(engine::Physics::BoxCast(origin(), {1, 0.5f}, 0, {0, -1}, 0.1f, ground));
 }
 BENCHMARK(BM_BoxCastGroundOfALevel);
 
 void BM_RaycastGroundOfALevel(benchmark::State& state) {
     GroundScene s;
     const engine::LayerMask ground = engine::LayerMask::Of(GroundScene::kGroundLayer);
+    Nudged origin{{2003, 0.5f}};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine::Physics::Raycast({2003, 0.5f}, {0, -1}, 1, ground));
-        benchmark::DoNotOptimize(engine::Physics::Raycast({2003, 0.5f}, {1, 0}, 1, ground));
+        const Vec2 at = origin();
+        benchmark::DoNotOptimize(engine::Physics::Raycast(at, {0, -1}, 1, ground));
+        benchmark::DoNotOptimize(engine::Physics::Raycast(at, {1, 0}, 1, ground));
     }
 }
 BENCHMARK(BM_RaycastGroundOfALevel);
@@ -235,9 +338,66 @@ BENCHMARK(BM_RaycastGroundOfALevel);
 void BM_BoxCastLookOutOfALevel(benchmark::State& state) {
     GroundScene s;
     const engine::LayerMask players = engine::LayerMask::Of(GroundScene::kPlayerLayer);
+    Nudged origin{{2008, 0.5f}};
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine::Physics::BoxCast({2008, 0.5f}, {12, 1}, 0, {-1, 0}, 0.1f, players));
+        benchmark::DoNotOptimize(engine::Physics::BoxCast(origin(), {12, 1}, 0, {-1, 0}, 0.1f, players));
 }
 BENCHMARK(BM_BoxCastLookOutOfALevel);
+
+// Side by side with bare Box2D in the same level, 100 casts a round: a_us is the
+// engine's cast, b_us Box2D's own search for the same thing.
+void BM_RaycastGroundVsBareBox2D(benchmark::State& state) {
+    GroundScene s;
+    BareGround bare;
+    const engine::LayerMask ground = engine::LayerMask::Of(GroundScene::kGroundLayer);
+    Nudged a{{2003, 0.5f}}, b{{2003, 0.5f}};
+    bench::SideBySide(
+        state, 100,
+        [&] {
+            benchmark::DoNotOptimize(engine::Physics::Raycast(a(), {0, -1}, 1, ground));
+        },
+        [&] {
+            const Vec2 at = b();
+            benchmark::DoNotOptimize(bare.Raycast({at.x, at.y}, {at.x, at.y - 1}, BareGround::kGround));
+        });
+}
+BENCHMARK(BM_RaycastGroundVsBareBox2D)->Iterations(2000);
+
+// b: only the candidates' query over the swept box, which the engine's cast also tests exactly.
+void BM_BoxCastGroundVsBareQuery(benchmark::State& state) {
+    GroundScene s;
+    BareGround bare;
+    const engine::LayerMask ground = engine::LayerMask::Of(GroundScene::kGroundLayer);
+    Nudged a{{2003, 0.25f}}, b{{2003, 0.25f}};
+    bench::SideBySide(
+        state, 100,
+        [&] {
+            benchmark::DoNotOptimize(engine::Physics::BoxCast(a(), {1, 0.5f}, 0, {0, -1}, 0.1f, ground));
+        },
+        [&] {
+            const Vec2 at = b();
+            benchmark::DoNotOptimize(
+                bare.Query({{at.x - 0.5f, at.y - 0.35f}, {at.x + 0.5f, at.y + 0.25f}}, BareGround::kGround));
+        });
+}
+BENCHMARK(BM_BoxCastGroundVsBareQuery)->Iterations(2000);
+
+void BM_BoxCastLookOutVsBareQuery(benchmark::State& state) {
+    GroundScene s;
+    BareGround bare;
+    const engine::LayerMask players = engine::LayerMask::Of(GroundScene::kPlayerLayer);
+    Nudged a{{2008, 0.5f}}, b{{2008, 0.5f}};
+    bench::SideBySide(
+        state, 100,
+        [&] {
+            benchmark::DoNotOptimize(engine::Physics::BoxCast(a(), {12, 1}, 0, {-1, 0}, 0.1f, players));
+        },
+        [&] {
+            const Vec2 at = b();
+            benchmark::DoNotOptimize(
+                bare.Query({{at.x - 6.1f, at.y - 0.5f}, {at.x + 6, at.y + 0.5f}}, BareGround::kPlayers));
+        });
+}
+BENCHMARK(BM_BoxCastLookOutVsBareQuery)->Iterations(2000);
 
 }  // namespace

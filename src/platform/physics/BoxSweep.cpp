@@ -22,14 +22,6 @@ OrientedBox OrientedBox::Make(Vec2 center, Vec2 half, float radians) {
     return {center, half, {c, s}, {-s, c}};
 }
 
-Vec2 OrientedBox::ClosestPoint(Vec2 p) const {
-    const Vec2 d = p - center;
-    float u = Dot(d, axisX), v = Dot(d, axisY);
-    u = std::fmax(-half.x, std::fmin(half.x, u));
-    v = std::fmax(-half.y, std::fmin(half.y, v));
-    return center + axisX * u + axisY * v;
-}
-
 Vec2 OrientedBox::AabbExtents() const { return {Radius(*this, {1, 0}), Radius(*this, {0, 1})}; }
 
 SweepHit SweepBox(const OrientedBox& moving, Vec2 direction, float distance, const OrientedBox& target) {

@@ -2,6 +2,10 @@
 // Exact sweep of one oriented box along a straight line against another, by
 // separating axes: the overlap times along each axis form an interval, and the
 // boxes touch exactly where all four intervals meet.
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -17,7 +21,17 @@ struct OrientedBox {
     Vec2 ClosestPoint(Vec2 p) const;
     // Half size of the axis-aligned box around it.
     Vec2 AabbExtents() const;
+    // Whether its axes are the world's (then it is its own axis-aligned box).
+    bool Square() const { return axisX == Vec2{1, 0} && axisY == Vec2{0, 1}; }
 };
+
+inline Vec2 OrientedBox::ClosestPoint(Vec2 p) const {
+    const Vec2 d = p - center;
+    float u = d.x * axisX.x + d.y * axisX.y, v = d.x * axisY.x + d.y * axisY.y;
+    u = std::fmax(-half.x, std::fmin(half.x, u));
+    v = std::fmax(-half.y, std::fmin(half.y, v));
+    return center + axisX * u + axisY * v;
+}
 
 struct SweepHit {
     bool hit = false;
@@ -27,5 +41,31 @@ struct SweepHit {
 
 // direction is a unit vector, or zero for a pure overlap test.
 SweepHit SweepBox(const OrientedBox& moving, Vec2 direction, float distance, const OrientedBox& target);
+
+// The same sweep when both boxes are square to the world (nearly every cast), as a slab
+// test on their extents: the same answers to the bit, without the generic axis loop.
+// moving: centre and half extents of a box with the world's axes; target.Square().
+inline SweepHit SweepSquareBox(Vec2 center, Vec2 half, Vec2 direction, float distance, const OrientedBox& target) {
+    float enter = -std::numeric_limits<float>::infinity(), exit = std::numeric_limits<float>::infinity();
+    Vec2 normal{};
+    // One axis: false when the boxes cannot meet along it.
+    const auto slab = [&](float gap, float reach, float s, Vec2 entering) {
+        const float lo = gap - reach, hi = gap + reach;
+        if (std::fabs(s) < 1e-9f) return !(lo > 0 || hi < 0);
+        float t1 = lo / s, t2 = hi / s;
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            normal = s > 0 ? entering * -1.0f : entering;
+        }
+        if (t2 < exit) exit = t2;
+        return !(enter > exit);
+    };
+    if (!slab(target.center.x - center.x, half.x + target.half.x, direction.x, {1, 0})) return {};
+    if (!slab(target.center.y - center.y, half.y + target.half.y, direction.y, {0, 1})) return {};
+    if (exit < 0 || enter > distance) return {};
+    if (enter <= 0) return {true, 0, direction * -1.0f};
+    return {true, enter, normal};
+}
 
 }  // namespace engine

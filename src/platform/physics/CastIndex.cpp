@@ -47,9 +47,11 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed,
     const auto at = static_cast<std::size_t>(slot);
     if (entries_.size() <= at) entries_.resize(at + 1);
     Entry& e = entries_[at];
+    ++epoch_;
     const bool isNew = e.layer < 0;
     const bool stays = !isNew && SameBox(e.target.bounds, target.bounds);
     e.target = target;
+    e.target.square = target.box.Square();
     if (e.layer == layer && !e.settled) {
         if (e.fresh && !stays) e.fresh = false, --fresh_;  // it moves: it stays in the tree
         moving_.trees[layer].MoveProxy(e.proxy, target.bounds, displacement);
@@ -64,35 +66,21 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed,
 
 void CastIndex::SetQueryable(int slot, bool queryable) {
     const auto at = static_cast<std::size_t>(slot);
-    if (at < entries_.size()) entries_[at].target.queryable = queryable;
+    if (at >= entries_.size()) return;
+    ++epoch_;
+    entries_[at].target.queryable = queryable;
 }
 
 void CastIndex::Remove(int slot) {
     const auto at = static_cast<std::size_t>(slot);
     if (entries_.size() <= at) return;
+    ++epoch_;
     Unlink(entries_[at]);
     entries_[at] = {};
 }
 
-bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
-    if (columns_ == 0) return false;
-    const float x0 = (box.lowerBound.x - origin_.x) * inverseCell_, x1 = (box.upperBound.x - origin_.x) * inverseCell_;
-    const float y0 = (box.lowerBound.y - origin_.y) * inverseCell_, y1 = (box.upperBound.y - origin_.y) * inverseCell_;
-    const float columns = static_cast<float>(columns_), rows = static_cast<float>(rows_);
-    if (!(x1 >= 0 && y1 >= 0 && x0 < columns && y0 < rows)) {
-        // Beside the grid (or not a number): nothing settled there. An empty range answers it.
-        range = {0, 0, -1, -1};
-        return !(std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1));
-    }
-    // Clamped into the grid first, so that truncation is the floor.
-    range.x0 = x0 > 0 ? static_cast<int>(x0) : 0;
-    range.y0 = y0 > 0 ? static_cast<int>(y0) : 0;
-    range.x1 = x1 < columns - 1 ? static_cast<int>(x1) : columns_ - 1;
-    range.y1 = y1 < rows - 1 ? static_cast<int>(y1) : rows_ - 1;
-    return true;
-}
-
 void CastIndex::RebuildGrid() {
+    ++epoch_;  // the same answers, but ties may be met in another order
     // The fresh colliders leave the moving trees for the settled ones.
     for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
         Entry& e = entries_[slot];
@@ -129,7 +117,7 @@ void CastIndex::RebuildGrid() {
     // Counted, then placed: each cell's items in one run.
     cellStart_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
     const auto forCells = [&](const b2AABB& b, auto&& g) {
-        CellRange r;
+        CellRange r{0, 0, -1, -1};
         CellsOf(b, r);
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) g(y * columns_ + x, r);

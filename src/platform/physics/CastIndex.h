@@ -9,12 +9,14 @@
 // A flat record per collider holds what a cast tests (its world box, whether it may
 // be reported), so candidates are weighed without reaching into Box2D's bodies. Kept
 // in step with the Box2D fixtures by PhysicsBackend. Private to the physics room.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include <box2d/b2_dynamic_tree.h>
 
 #include "platform/physics/BoxSweep.h"
+#include "platform/physics/CastMemo.h"
 #include "platform/physics/LayerMask.h"
 
 class b2Fixture;
@@ -30,6 +32,7 @@ struct CastTarget {
     Collider* collider = nullptr;        // what a hit reports
     const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests
     bool queryable = false;              // switched on, on an enabled body
+    bool square = false;                 // box square to the world (set by the index)
     // Whether p lies within its bounds (a point outside cannot be inside the fixture).
     bool MayHold(b2Vec2 p) const {
         return p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
@@ -47,6 +50,12 @@ public:
     void Place(int slot, int layer, const CastTarget& target, bool fixed, b2Vec2 displacement = {0, 0});
     void SetQueryable(int slot, bool queryable);
     void Remove(int slot);
+    // Changes with every change above (and every rebuild of the grid): a cast answered
+    // at one epoch is answered the same again for as long as it lasts.
+    std::uint64_t Epoch() const { return epoch_; }
+    // The last answers of each kind of cast made against it.
+    CastMemo& RayMemo() { return rayMemo_; }
+    CastMemo& BoxMemo() { return boxMemo_; }
 
     // f(target) for each collider on the mask's layers whose box may overlap; false stops.
     template <class F>
@@ -155,7 +164,27 @@ private:
     int columns_ = 0, rows_ = 0;
     std::vector<int> fill_;  // while building
     int fresh_ = 0, settledCount_ = 0;
+    std::uint64_t epoch_ = 0;
+    CastMemo rayMemo_, boxMemo_;
 };
+
+inline bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
+    if (columns_ == 0) return false;
+    const float x0 = (box.lowerBound.x - origin_.x) * inverseCell_, x1 = (box.upperBound.x - origin_.x) * inverseCell_;
+    const float y0 = (box.lowerBound.y - origin_.y) * inverseCell_, y1 = (box.upperBound.y - origin_.y) * inverseCell_;
+    const float columns = static_cast<float>(columns_), rows = static_cast<float>(rows_);
+    if (!(x1 >= 0 && y1 >= 0 && x0 < columns && y0 < rows)) {
+        // Beside the grid (or not a number): nothing settled there. An empty range answers it.
+        range = {0, 0, -1, -1};
+        return !(std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1));
+    }
+    // Clamped into the grid first, so that truncation is the floor.
+    range.x0 = x0 > 0 ? static_cast<int>(x0) : 0;
+    range.y0 = y0 > 0 ? static_cast<int>(y0) : 0;
+    range.x1 = x1 < columns - 1 ? static_cast<int>(x1) : columns_ - 1;
+    range.y1 = y1 < rows - 1 ? static_cast<int>(y1) : rows_ - 1;
+    return true;
+}
 
 template <class F>
 void CastIndex::ForGridItems(std::uint32_t layerBits, const b2AABB& box, const CellRange& range, F&& f) const {

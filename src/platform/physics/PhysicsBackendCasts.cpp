@@ -15,7 +15,11 @@ constexpr float kDegToRad = 0.017453292f;
 constexpr float kMaxCastDistance = 1e6f;
 constexpr float kPointProbe = 1e-4f;
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+// Whether every value is finite: x - x is 0 for those, not a number for infinities and NaN.
+template <class... Floats>
+bool Finite(Floats... values) {
+    return ((values - values) + ...) == 0;
+}
 
 float ClampDistance(float d) { return std::min(std::max(d, 0.0f), kMaxCastDistance); }
 
@@ -24,16 +28,7 @@ Vec2 Normalised(Vec2 v) {
     return len > 1e-12f ? v * (1.0f / len) : Vec2{};
 }
 
-}  // namespace
-
-bool PhysicsBackend::Queryable(const ColliderRecord& r) const {
-    return r.inUse && r.simulated && !r.removing && r.fixture && r.fixture->GetBody()->IsEnabled();
-}
-
-RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
-    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return {};
-    SyncIfMoved();
-    HomeWaiting();
+RaycastHit FindRay(CastIndex& index, Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
     distance = ClampDistance(distance);
     const Vec2 dir = Normalised(direction);
     const b2Vec2 p1(origin.x, origin.y);
@@ -46,7 +41,7 @@ RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, 
         b2AABB probe;
         probe.lowerBound.Set(origin.x - kPointProbe, origin.y - kPointProbe);
         probe.upperBound.Set(origin.x + kPointProbe, origin.y + kPointProbe);
-        index_.Query(mask, probe, [&](const CastTarget& t) {
+        index.Query(mask, probe, [&](const CastTarget& t) {
             if (!t.queryable || !t.MayHold(p1) || !t.fixture->TestPoint(p1)) return true;
             hit = inside;
             hit.collider = t.collider;
@@ -60,7 +55,7 @@ RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, 
     const CastTarget* found = nullptr;
     bool fromInside = false;
     b2RayCastOutput nearest{};
-    index_.RayCast(mask, {p1, p2, 1}, [&](const b2RayCastInput& input, const CastTarget& t) -> float {
+    index.RayCast(mask, {p1, p2, 1}, [&](const b2RayCastInput& input, const CastTarget& t) -> float {
         if (!t.queryable) return -1;  // not a hit, and no clipping either
         if (t.MayHold(p1) && t.fixture->TestPoint(p1)) {
             found = &t;
@@ -82,17 +77,17 @@ RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, 
             nearest.fraction * (p2 - p1).Length()};
 }
 
-RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
-                                   LayerMask mask) {
-    if (!Finite(origin) || !Finite(size) || !Finite(direction) || !std::isfinite(angle) || std::isnan(distance))
-        return {};
-    SyncIfMoved();
-    HomeWaiting();
+RaycastHit FindBox(CastIndex& index, Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
+                   LayerMask mask) {
     const Vec2 dir = Normalised(direction);
     distance = dir == Vec2{} ? 0.0f : ClampDistance(distance);
-    const OrientedBox moving =
-        OrientedBox::Make(origin, {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f}, angle * kDegToRad);
-    const Vec2 extents = moving.AabbExtents();
+    const float radians = angle * kDegToRad;
+    const Vec2 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
+    // A box square to the world (nearly every cast) is its own bounding box, and is
+    // swept against others square to it by a slab test on both.
+    const bool square = radians == 0;
+    const OrientedBox moving = square ? OrientedBox{origin, half} : OrientedBox::Make(origin, half, radians);
+    const Vec2 extents = square ? half : moving.AabbExtents();
     const Vec2 end = origin + dir * distance;
 
     // Candidates from the index over the swept box, then an exact test on each own box.
@@ -101,9 +96,10 @@ RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 dir
     box.upperBound.Set(std::max(origin.x, end.x) + extents.x, std::max(origin.y, end.y) + extents.y);
     const CastTarget* best = nullptr;
     SweepHit nearest;
-    index_.Query(mask, box, [&](const CastTarget& t) {
+    index.Query(mask, box, [&](const CastTarget& t) {
         if (!t.queryable) return true;
-        const SweepHit hit = SweepBox(moving, dir, distance, t.box);
+        const SweepHit hit = square && t.square ? SweepSquareBox(origin, half, dir, distance, t.box)
+                                                : SweepBox(moving, dir, distance, t.box);
         if (!hit.hit || (best && hit.distance >= nearest.distance)) return true;
         best = &t;
         nearest = hit;
@@ -111,6 +107,39 @@ RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 dir
     });
     if (!best) return {};
     return {best->collider, best->box.ClosestPoint(origin + dir * nearest.distance), nearest.normal, nearest.distance};
+}
+
+}  // namespace
+
+bool PhysicsBackend::Queryable(const ColliderRecord& r) const {
+    return r.inUse && r.simulated && !r.removing && r.fixture && r.fixture->GetBody()->IsEnabled();
+}
+
+// A cast repeated in a world that has not changed since is answered as it was.
+RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+    if (!Finite(origin.x, origin.y, direction.x, direction.y) || std::isnan(distance)) return {};
+    SyncIfMoved();
+    HomeWaiting();
+    const CastMemo::Key key = CastMemo::KeyOf(mask.value, origin.x, origin.y, direction.x, direction.y, distance);
+    CastMemo& memo = index_.RayMemo();
+    if (const RaycastHit* known = memo.Find(key, index_.Epoch())) return *known;
+    const RaycastHit hit = FindRay(index_, origin, direction, distance, mask);
+    memo.Keep(key, index_.Epoch(), hit);
+    return hit;
+}
+
+RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
+                                   LayerMask mask) {
+    if (!Finite(origin.x, origin.y, size.x, size.y, direction.x, direction.y, angle) || std::isnan(distance)) return {};
+    SyncIfMoved();
+    HomeWaiting();
+    const CastMemo::Key key =
+        CastMemo::KeyOf(mask.value, origin.x, origin.y, size.x, size.y, angle, direction.x, direction.y, distance);
+    CastMemo& memo = index_.BoxMemo();
+    if (const RaycastHit* known = memo.Find(key, index_.Epoch())) return *known;
+    const RaycastHit hit = FindBox(index_, origin, size, angle, direction, distance, mask);
+    memo.Keep(key, index_.Epoch(), hit);
+    return hit;
 }
 
 }  // namespace engine
