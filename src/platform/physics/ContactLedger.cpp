@@ -239,9 +239,15 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
         made = true;
         // An earlier handler may have ended the contact; Box2D has freed it then.
         const Pair& live = pairs_[p];
-        const b2Contact* contact = live.inUse && live.generation == pair.generation ? live.contact : nullptr;
-        const b2Vec2 n = contact ? NormalOf(*contact) : b2Vec2(0, 0);  // from A to B
-        const b2Vec2 va = backend_.VelocityOf(pair.a), vb = backend_.VelocityOf(pair.b);
+        b2Vec2 n(0, 0), va, vb;  // n from A to B
+        if (const b2Contact* contact = live.inUse && live.generation == pair.generation ? live.contact : nullptr) {
+            n = NormalOf(*contact);
+            va = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
+            vb = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
+        } else {
+            va = backend_.VelocityOf(pair.a);
+            vb = backend_.VelocityOf(pair.b);
+        }
         forA = {cb, ca, &objB, rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
         forB = {ca, cb, &objA, rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
     };

@@ -112,4 +112,44 @@ TEST_F(ContactNormalTest, TheSecondSideSeesTheContactAsTheFirstDidAfterItsHandle
     EXPECT_EQ(boxProbe.Count("CollisionStay") + groundProbe.Count("CollisionStay"), 0);
 }
 
+// Neither collider's own object listens, only the object that carries the body.
+TEST_F(ContactNormalTest, TheBodysObjectHearsAChildColliderThatNoOneElseListensTo) {
+    Ground();
+    GameObject& parent = Object("parent");
+    parent.SetPosition({0, 3});
+    parent.AddComponent<engine::Rigidbody>();
+    GameObject& feet = engine().CreateObject("feet", &parent);
+    feet.SetLocalPosition({0, -1});
+    feet.AddComponent<engine::BoxCollider>();
+    ContactProbe& parentProbe = Probe(parent);
+
+    for (int i = 0; i < 100 && !parentProbe.Count("CollisionEnter"); ++i) Steps(1);
+    ASSERT_EQ(parentProbe.Count("CollisionEnter"), 1);
+    Steps(2);
+    EXPECT_EQ(parentProbe.Count("CollisionStay"), 2);
+    const engine::Collision& stay = parentProbe.First("CollisionStay")->collision;
+    EXPECT_EQ(stay.otherCollider, &Box(feet));
+    ExpectNear(stay.normal, {0, 1}, "the feet's normal, from the ground");
+}
+
+TEST_F(ContactNormalTest, TheRelativeVelocityIsTheOtherSidesLessThisOnes) {
+    GameObject& ground = Ground();
+    GameObject& box = Body("box", {0, 0.5f});
+    ContactProbe& groundProbe = Probe(ground);
+    ContactProbe& boxProbe = Probe(box);
+    Vec2 boxVelocity;
+    boxProbe.react = [&](const ContactProbe::Call&, Collider&) { boxVelocity = Rb(box).Velocity(); };
+    Steps(3);
+    for (int i = 0; i < 3; ++i) {
+        Rb(box).SetVelocity({3, 0});  // sliding to the right over the ground
+        Steps(1);
+    }
+    ASSERT_GE(boxProbe.Count("CollisionStay"), 3);
+    const engine::Collision& forBox = boxProbe.calls.back().collision;
+    const engine::Collision& forGround = groundProbe.calls.back().collision;
+    EXPECT_GT(boxVelocity.x, 2.5f);
+    EXPECT_FLOAT_EQ(forBox.relativeVelocity.x, -boxVelocity.x) << "the still ground less the box";
+    EXPECT_FLOAT_EQ(forGround.relativeVelocity.x, boxVelocity.x) << "the box less the still ground";
+}
+
 }  // namespace
