@@ -17,9 +17,12 @@
 
 #include "enemies/Frog.h"
 #include "physics/SideBySide.h"
+#include "platform/animation/Animator.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneSet.h"
+#include "player/DustTrail.h"
+#include "player/Player.h"
 #include "runner/GameTypes.h"
 
 namespace {
@@ -231,6 +234,44 @@ void BM_LevelFrameVsBareBox2D(benchmark::State& state) {
     if (level.engine.SceneLoadCount() != 1) state.SkipWithError("the level was reloaded: a player died");
 }
 BENCHMARK(BM_LevelFrameVsBareBox2D)->Arg(1)->Arg(10)->Arg(100)->Iterations(kRounds)->Unit(benchmark::kMicrosecond);
+
+// The player's landing puff, copied from the level's template (an animator with its
+// controller and the puff behaviour), beside the same object built by hand in code.
+// Destructions take effect at the end of a frame: each side steps one after every 64
+// copies of its own, so neither pays the other's frames.
+void BM_InstantiateLandingDustVsByHand(benchmark::State& state) {
+    LevelScene level(1);
+    if (!level.ok) return state.SkipWithError(level.error.c_str());
+    engine::Engine& e = level.engine;
+    const Player* player = e.FindObjectOfType<Player>();
+    if (!player || !player->dustTrailLanding) return state.SkipWithError("no player with a landing puff");
+    const engine::Template& dust = *player->dustTrailLanding;
+    engine::GameObject& sample = e.Instantiate(dust, {0, 0, 0});
+    const engine::AnimatorControllerRef controller = sample.GetComponent<engine::Animator>()->Controller();
+    e.Destroy(sample);
+    int madeA = 0, madeB = 0;
+    const auto tidy = [&](int& made) {
+        if (++made % 64 == 0) e.Step(kStep);
+    };
+    bench::SideBySide(
+        state, 16,
+        [&] {
+            e.Destroy(e.Instantiate(dust, {3, 1, 0}));
+            tidy(madeA);
+        },
+        [&] {
+            e.BeginCreationGroup();
+            engine::GameObject& go = e.CreateObject(dust.name);
+            go.AddComponent<engine::Animator>().SetController(controller);
+            go.AddComponent<DustTrail>();
+            go.SetPosition({3, 1, 0});
+            e.EndCreationGroup();
+            e.Destroy(go);
+            tidy(madeB);
+        });
+    if (e.SceneLoadCount() != 1) state.SkipWithError("the level was reloaded: the player died");
+}
+BENCHMARK(BM_InstantiateLandingDustVsByHand)->Unit(benchmark::kMicrosecond);
 
 // Reading the bundled scene set (every check included) beside reading the same files
 // and parsing each as bare JSON: a_us is the scene set, b_us the bare parse.

@@ -19,6 +19,22 @@ const char* HandlerName(bool trigger, int kind) {
     return names[trigger ? 1 : 0][kind];
 }
 
+// The contact normal from A to B, the value b2Contact::GetWorldManifold gives, without
+// the contact points it also works out: a box against a box touches along a face of
+// one of them, whose normal is that side's own normal turned with its body.
+b2Vec2 NormalOf(const b2Contact& contact) {
+    const b2Manifold& m = *contact.GetManifold();
+    if (m.pointCount == 0) return {0, 0};
+    switch (m.type) {
+        case b2Manifold::e_faceA: return b2Mul(contact.GetFixtureA()->GetBody()->GetTransform().q, m.localNormal);
+        case b2Manifold::e_faceB: return -b2Mul(contact.GetFixtureB()->GetBody()->GetTransform().q, m.localNormal);
+        case b2Manifold::e_circles: break;  // the normal joins the two centres: they are needed
+    }
+    b2WorldManifold world;
+    contact.GetWorldManifold(&world);
+    return world.normal;
+}
+
 }  // namespace
 
 std::uint32_t ContactLedger::NewPair() {
@@ -202,10 +218,20 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     if (!SidesExist(pair)) return;
     Collider* ca = backend_.ColliderAt(pair.a).collider;
     Collider* cb = backend_.ColliderAt(pair.b).collider;
+    GameObject& objA = ca->gameObject();
+    GameObject& objB = cb->gameObject();
     Rigidbody* rba = Resolve(pair.bodyA);
     Rigidbody* rbb = Resolve(pair.bodyB);
+    GameObject* bodyObjA = rba && &rba->gameObject() != &objA ? &rba->gameObject() : nullptr;
+    GameObject* bodyObjB = rbb && &rbb->gameObject() != &objB ? &rbb->gameObject() : nullptr;
+    // Most contacts have no handler on either side (ground under a crate); a handler
+    // can only add behaviours that have not started, so none would hear this one.
+    if (!objA.HasContactHandlers() && !objB.HasContactHandlers() && !(bodyObjA && bodyObjA->HasContactHandlers()) &&
+        !(bodyObjB && bodyObjB->HasContactHandlers()))
+        return;
 
-    // Both sides' views, made on first use: most objects on the far side have no behaviour.
+    // Both sides' views, made on first use and then kept, so the second side sees the
+    // contact as the first did even if a handler has ended it since.
     bool made = false;
     Collision forA, forB;
     const auto make = [&] {
@@ -213,26 +239,25 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
         made = true;
         // An earlier handler may have ended the contact; Box2D has freed it then.
         const Pair& live = pairs_[p];
-        const b2Contact* contact = live.inUse && live.generation == pair.generation ? live.contact : nullptr;
-        b2Vec2 n(0, 0);
-        if (contact) {
-            b2WorldManifold manifold;
-            contact->GetWorldManifold(&manifold);
-            n = manifold.normal;  // from A to B
+        b2Vec2 n(0, 0), va, vb;  // n from A to B
+        if (const b2Contact* contact = live.inUse && live.generation == pair.generation ? live.contact : nullptr) {
+            n = NormalOf(*contact);
+            va = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
+            vb = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
+        } else {
+            va = backend_.VelocityOf(pair.a);
+            vb = backend_.VelocityOf(pair.b);
         }
-        const b2Vec2 va = backend_.VelocityOf(pair.a), vb = backend_.VelocityOf(pair.b);
-        forA = {cb, ca, &cb->gameObject(), rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
-        forB = {ca, cb, &ca->gameObject(), rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
+        forA = {cb, ca, &objB, rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
+        forB = {ca, cb, &objA, rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
     };
     const auto collisionA = [&]() -> const Collision& { return make(), forA; };
     const auto collisionB = [&]() -> const Collision& { return make(), forB; };
 
-    GameObject& objA = ca->gameObject();
-    GameObject& objB = cb->gameObject();
     Notify(objA, kind, pair.trigger, *cb, collisionA);
-    if (rba && &rba->gameObject() != &objA) Notify(rba->gameObject(), kind, pair.trigger, *cb, collisionA);
+    if (bodyObjA) Notify(*bodyObjA, kind, pair.trigger, *cb, collisionA);
     Notify(objB, kind, pair.trigger, *ca, collisionB);
-    if (rbb && &rbb->gameObject() != &objB) Notify(rbb->gameObject(), kind, pair.trigger, *ca, collisionB);
+    if (bodyObjB) Notify(*bodyObjB, kind, pair.trigger, *ca, collisionB);
 }
 
 }  // namespace engine
