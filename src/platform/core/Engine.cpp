@@ -194,6 +194,23 @@ GameObject* Engine::FindObjectByName(std::string_view name) const {
     return nullptr;
 }
 
+void Engine::TakeMovedObjects(std::vector<GameObject*>& into) {
+    into.clear();
+    into.swap(moved_);
+    std::erase(into, nullptr);
+    for (GameObject* o : into) o->movedSlot_ = -1;
+}
+
+void Engine::ListMoved(GameObject& object) {
+    object.movedSlot_ = static_cast<int>(moved_.size());
+    moved_.push_back(&object);
+}
+
+void Engine::UnlistMoved(GameObject& object) {
+    moved_[static_cast<std::size_t>(object.movedSlot_)] = nullptr;
+    object.movedSlot_ = -1;
+}
+
 void Engine::DontDestroyOnLoad(GameObject& object) { object.Root().survivesLoads_ = true; }
 
 void Engine::EndCreationGroup() {

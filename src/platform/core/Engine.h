@@ -103,9 +103,11 @@ public:
     // First active object of that name. Scans the scene: for tools and scripts, not per frame.
     GameObject* FindObjectByName(std::string_view name) const;
 
-    // Counts every transform write by anyone; systems compare it to see whether anything moved.
-    std::uint64_t TransformWrites() const { return transformWrites_; }
-    void NoteTransformWrite() { ++transformWrites_; }
+    // The watched objects (GameObject::SetTransformWatch) whose transform or layer was written
+    // since the last call, each once, in the order first written. into is emptied and swapped
+    // with the list, so that once both have grown neither allocates.
+    void TakeMovedObjects(std::vector<GameObject*>& into);
+    bool AnyObjectMoved() const { return !moved_.empty(); }
 
     // ---- scenes ----
     void RegisterScene(int buildIndex, SceneFactory factory);
@@ -177,6 +179,8 @@ private:
     void CarryOutSceneLoad();
     void CompactLists();
     void ReportHandlerError(const Component& where, const char* handler, const char* what);
+    void ListMoved(GameObject& object);
+    void UnlistMoved(GameObject& object);
 
     Settings settings_;
     Log log_;
@@ -198,6 +202,7 @@ private:
     std::vector<Handle> destroyQueue_;
     std::vector<std::function<void()>> input_;
     std::vector<std::function<void()>> inputBeingDelivered_;
+    std::vector<GameObject*> moved_;  // null: destroyed or no longer watched since it moved
     SequenceScheduler sequences_;
     int creationDepth_ = 0;
 
@@ -217,7 +222,6 @@ private:
     double scaledTime_ = 0;
     double realTime_ = 0;
     unsigned long frame_ = 0;
-    std::uint64_t transformWrites_ = 0;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
     bool backKeyLeavesApp_ = false;

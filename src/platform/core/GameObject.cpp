@@ -19,13 +19,26 @@ Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 }  // namespace
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Components go first, while the object they may still read is whole.
+    components_.clear();
+    if (movedSlot_ >= 0) engine_->UnlistMoved(*this);
+}
 
 void GameObject::SetLayer(int layer) {
     layer = std::clamp(layer, 0, kLayerCount - 1);
     if (layer == layer_) return;
     layer_ = layer;
-    engine_->NoteTransformWrite();  // systems that index objects by layer (casts) look again
+    ListIfWatched();  // a watcher that sorts objects by layer (casts) looks again
+}
+
+void GameObject::SetTransformWatch(int watch) {
+    watch_ = watch;
+    if (watch < 0 && movedSlot_ >= 0) engine_->UnlistMoved(*this);
+}
+
+void GameObject::ListIfWatched() {
+    if (watch_ >= 0 && movedSlot_ < 0) engine_->ListMoved(*this);
 }
 
 void GameObject::SetActive(bool value) {
@@ -45,15 +58,10 @@ void GameObject::RefreshActive(bool parentActive) {
     for (GameObject* child : children_) child->RefreshActive(now);
 }
 
-void GameObject::TouchTransform(bool self) {
-    if (self) {
-        ++transformVersion_;
-        engine_->NoteTransformWrite();
-    }
-    for (GameObject* child : children_) {
-        ++child->transformVersion_;
-        child->TouchTransform(false);
-    }
+void GameObject::TouchTransform(bool listSelf) {
+    ++transformVersion_;
+    if (listSelf) ListIfWatched();
+    for (GameObject* child : children_) child->TouchTransform(true);
 }
 
 void GameObject::SetLocalPosition(Vec3 p) {
@@ -67,15 +75,21 @@ Vec3 GameObject::Position() const {
     return parent_->Position() + RotateZ(Mul(parent_->LossyScale(), localPosition_), parent_->Rotation());
 }
 
-void GameObject::SetPosition(Vec3 p) {
-    if (!parent_) {
-        SetLocalPosition(p);
-        return;
-    }
+Vec3 GameObject::LocalPositionFor(Vec3 p) const {
+    if (!parent_) return p;
     Vec3 rel = RotateZ(p - parent_->Position(), -parent_->Rotation());
     Vec3 s = parent_->LossyScale();
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    SetLocalPosition({div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)});
+    return {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+}
+
+void GameObject::SetPosition(Vec3 p) { SetLocalPosition(LocalPositionFor(p)); }
+
+void GameObject::SetPositionUnlisted(Vec3 p) {
+    const Vec3 local = LocalPositionFor(p);
+    if (local == localPosition_) return;
+    localPosition_ = local;
+    TouchTransform(false);
 }
 
 float GameObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
@@ -103,7 +117,10 @@ void GameObject::SetParent(GameObject* parent) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    SetPosition(world);
+    // Touched even when the local position stays: rotation and scale now compose through
+    // another parent, and a watcher must see that the object hangs elsewhere.
+    localPosition_ = LocalPositionFor(world);
+    TouchTransform(true);
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

@@ -48,8 +48,18 @@ public:
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
     Vec3 LossyScale() const;
-    // Bumped on every transform write; lets systems notice moves made by game code.
+    // Bumped on every transform write, the object's own or a parent's.
     std::uint32_t TransformVersion() const { return transformVersion_; }
+
+    // Transform watch, for the system that mirrors transforms elsewhere (physics): it marks
+    // the objects it mirrors with a number of its own (-1: not watched) and takes the list of
+    // those whose transform (directly or through a parent) or layer was written since it last
+    // looked, from Engine::TakeMovedObjects.
+    int TransformWatch() const { return watch_; }
+    void SetTransformWatch(int watch);
+    // SetPosition for the watching system itself: the object is not listed as moved (the
+    // watcher put it there); its watched children are.
+    void SetPositionUnlisted(Vec3 p);
 
     GameObject* Parent() const { return parent_; }
     const std::vector<GameObject*>& Children() const { return children_; }
@@ -82,7 +92,10 @@ private:
     };
     void AttachComponent(std::unique_ptr<Component> c, int typeIndex, bool isBehaviour, Handlers handlers);
     void RefreshActive(bool parentActive);
-    void TouchTransform(bool self);
+    // Local position that puts the object at p in the world under its parent.
+    Vec3 LocalPositionFor(Vec3 p) const;
+    void TouchTransform(bool listSelf);
+    void ListIfWatched();
 
     Engine* engine_;
     GameObject* parent_ = nullptr;
@@ -99,6 +112,8 @@ private:
     bool survivesLoads_ = false;
     std::size_t objectSlot_ = 0;
     int contactHandlers_ = 0;  // behaviours here that override a contact handler
+    int watch_ = -1;
+    int movedSlot_ = -1;  // place in the engine's list of moved objects, -1 when not on it
 };
 
 template <class T, class... Args>

@@ -15,6 +15,7 @@ struct ColliderRecord {
     GameObject* object = nullptr;
     b2Fixture* fixture = nullptr;  // null while waiting for a body
     int body = -1;                 // BodyRecord slot
+    int nextOnObject = -1;         // next collider on the same object
     std::uint32_t version = 0;     // object's transform version the placement was made for
     GameObject* parent = nullptr;  // object's parent at that time
     int layer = 0;                 // layer the filter last saw

@@ -62,6 +62,8 @@ PhysicsBackend::~PhysicsBackend() {
         if (b.inUse && b.rigidbody) b.rigidbody->backend_ = nullptr;
     for (ColliderRecord& c : colliders_)
         if (c.inUse && c.collider) c.collider->backend_ = nullptr;
+    for (ObjectRecord& w : objects_)
+        if (w.object) w.object->SetTransformWatch(-1);
     world_.SetContactListener(nullptr);
 }
 
@@ -98,45 +100,55 @@ void PhysicsBackend::Sync(float seconds) {
 }
 
 void PhysicsBackend::SyncIfMoved() {
-    if (engine_.TransformWrites() == syncedWrites_) return;
+    if (!engine_.AnyObjectMoved()) return;
     SyncTransforms();
     HomeWaiting();  // colliders that changed parents
 }
 
 void PhysicsBackend::SyncTransforms() {
-    for (int slot : rigid_) {
-        BodyRecord& b = BodyAt(slot);
-        if (b.object->TransformVersion() != b.version) Teleport(b);
+    engine_.TakeMovedObjects(moved_);
+    if (moved_.empty()) return;
+    movedBodies_.clear();
+    movedColliders_.clear();
+    for (const GameObject* o : moved_) {
+        const ObjectRecord& w = ObjectAt(o->TransformWatch());
+        if (w.body >= 0) movedBodies_.push_back(w.body);
+        for (int c = w.firstCollider; c >= 0; c = ColliderAt(c).nextOnObject) movedColliders_.push_back(c);
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderRecord& r = colliders_[i];
-        if (!r.inUse || !r.fixture) continue;
-        const GameObject& o = *r.object;
-        if (o.GetLayer() != r.layer) {
-            r.layer = o.GetLayer();
-            r.fixture->Refilter();
-            Index(static_cast<int>(i));
-        }
-        if (o.TransformVersion() == r.version) continue;
-        r.version = o.TransformVersion();
-        const int slot = static_cast<int>(i);
-        // A collider without a rigid body has a static body of its own, on the same object.
-        if (BodyRecord& holder = BodyAt(r.body);
-            !holder.rigidbody && holder.object->TransformVersion() != holder.version)
-            Teleport(holder);
-        if (o.Parent() != r.parent) {
-            r.parent = o.Parent();
-            const int have = BodyAt(r.body).rigidbody ? r.body : -1;
-            if (FindBodyFor(o) != have) {
-                Detach(slot);
-                r.waiting = true;
-                waiting_.push_back(slot);
-                continue;
-            }
-        }
-        Reshape(slot);
+    // Bodies first, then colliders, each in slot order, as a walk over all of them would go:
+    // Box2D's broad phase sees the same moves in the same order.
+    std::sort(movedBodies_.begin(), movedBodies_.end());
+    std::sort(movedColliders_.begin(), movedColliders_.end());
+    for (int slot : movedBodies_)
+        if (BodyRecord& b = BodyAt(slot); b.object->TransformVersion() != b.version) Teleport(b);
+    for (int slot : movedColliders_) SyncCollider(slot);
+}
+
+void PhysicsBackend::SyncCollider(int slot) {
+    ColliderRecord& r = ColliderAt(slot);
+    if (!r.fixture) return;  // waiting for a body: placed when it gets one
+    const GameObject& o = *r.object;
+    if (o.GetLayer() != r.layer) {
+        r.layer = o.GetLayer();
+        r.fixture->Refilter();
+        Index(slot);
     }
-    syncedWrites_ = engine_.TransformWrites();
+    if (o.TransformVersion() == r.version) return;
+    r.version = o.TransformVersion();
+    // A collider without a rigid body has a static body of its own, on the same object.
+    if (BodyRecord& holder = BodyAt(r.body); !holder.rigidbody && holder.object->TransformVersion() != holder.version)
+        Teleport(holder);
+    if (o.Parent() != r.parent) {
+        r.parent = o.Parent();
+        const int have = BodyAt(r.body).rigidbody ? r.body : -1;
+        if (FindBodyFor(o) != have) {
+            Detach(slot);
+            r.waiting = true;
+            waiting_.push_back(slot);
+            return;
+        }
+    }
+    Reshape(slot);
 }
 
 void PhysicsBackend::Teleport(BodyRecord& b) {
@@ -155,27 +167,32 @@ void PhysicsBackend::Teleport(BodyRecord& b) {
 void PhysicsBackend::WriteBack() {
     for (int slot : rigid_) {
         BodyRecord& b = BodyAt(slot);
-        if (b.body->GetType() == b2_staticBody || !b.body->IsEnabled()) continue;
+        b2Body& body = *b.body;
+        const b2BodyType type = body.GetType();
+        if (type == b2_staticBody || !body.IsEnabled()) continue;
         if (b.hasMoveTarget) {
             // A kinematic body lands exactly on the target (a dynamic one may have been stopped
             // on the way), then both carry on as before the move.
-            if (b.body->GetType() == b2_kinematicBody) b.body->SetTransform(b.moveTarget, b.body->GetAngle());
-            b.body->SetLinearVelocity(b.velocityBeforeMove);
+            if (type == b2_kinematicBody) body.SetTransform(b.moveTarget, body.GetAngle());
+            body.SetLinearVelocity(b.velocityBeforeMove);
             b.hasMoveTarget = false;
         }
-        const b2Vec2 p = b.body->GetPosition();
+        const b2Vec2 p = body.GetPosition();
         b.steppedTo = p;
         if (Same(p, b.lastPosition)) continue;
         const b2Vec2 moved = p - b.lastPosition;
         b.lastPosition = p;
-        for (int c : b.colliders) Index(c, moved);
-        const float z = b.object->Position().z;
-        b.object->SetPosition({p.x, p.y, z});
-        // Not a move by game code: the body is where the object now is.
-        b.version = b.object->TransformVersion();
-        for (int c : b.colliders) ColliderAt(c).version = ColliderAt(c).object->TransformVersion();
+        // Not a move by game code: the object is not listed as moved, and the body and its
+        // colliders are in step with where it now is.
+        GameObject& object = *b.object;
+        object.SetPositionUnlisted({p.x, p.y, object.Position().z});
+        b.version = object.TransformVersion();
+        for (int c : b.colliders) {
+            ColliderRecord& r = ColliderAt(c);
+            r.version = r.object->TransformVersion();
+            Index(c, body, moved);
+        }
     }
-    syncedWrites_ = engine_.TransformWrites();
 }
 
 // ---------------------------------------------------------------- bodies
@@ -194,6 +211,46 @@ int PhysicsBackend::NewBodySlot() {
     b.colliders.clear();
     b.hasMoveTarget = false;
     return slot;
+}
+
+ObjectRecord& PhysicsBackend::Watch(GameObject& object) {
+    if (object.TransformWatch() >= 0) return ObjectAt(object.TransformWatch());
+    int slot;
+    if (!freeObjects_.empty()) {
+        slot = freeObjects_.back();
+        freeObjects_.pop_back();
+    } else {
+        slot = static_cast<int>(objects_.size());
+        objects_.emplace_back();
+    }
+    ObjectRecord& w = ObjectAt(slot);
+    w = {&object, -1, -1};
+    object.SetTransformWatch(slot);
+    return w;
+}
+
+void PhysicsBackend::UnwatchIfBare(ObjectRecord& w) {
+    if (w.body >= 0 || w.firstCollider >= 0) return;
+    freeObjects_.push_back(w.object->TransformWatch());
+    w.object->SetTransformWatch(-1);
+    w.object = nullptr;
+}
+
+void PhysicsBackend::LinkCollider(int colliderSlot) {
+    ColliderRecord& r = ColliderAt(colliderSlot);
+    ObjectRecord& w = Watch(*r.object);
+    r.nextOnObject = w.firstCollider;
+    w.firstCollider = colliderSlot;
+}
+
+void PhysicsBackend::UnlinkCollider(int colliderSlot) {
+    ColliderRecord& r = ColliderAt(colliderSlot);
+    ObjectRecord& w = ObjectAt(r.object->TransformWatch());
+    int* link = &w.firstCollider;
+    while (*link != colliderSlot) link = &ColliderAt(*link).nextOnObject;
+    *link = r.nextOnObject;
+    r.nextOnObject = -1;
+    UnwatchIfBare(w);
 }
 
 void PhysicsBackend::FreeBody(int slot) {
@@ -236,6 +293,7 @@ int PhysicsBackend::AddBody(Rigidbody& rb) {
     }
     rb.backend_ = this;
     rb.slot_ = slot;
+    if (ObjectRecord& w = Watch(rb.gameObject()); w.body < 0) w.body = slot;
     rigid_.insert(std::lower_bound(rigid_.begin(), rigid_.end(), slot), slot);
     ApplyMass(slot);
     Adopt(slot, *BodyAt(slot).object, true);
@@ -248,6 +306,10 @@ void PhysicsBackend::RemoveBody(int slot, bool tellPartners) {
     rb->velocity_ = ToVec(b.body->GetLinearVelocity());
     rb->backend_ = nullptr;
     rb->slot_ = -1;
+    if (ObjectRecord& w = ObjectAt(b.object->TransformWatch()); w.body == slot) {
+        w.body = -1;
+        UnwatchIfBare(w);
+    }
     for (int c : b.colliders) {
         index_.Remove(c);
         ColliderRecord& r = ColliderAt(c);
@@ -331,6 +393,7 @@ int PhysicsBackend::AddCollider(Collider& c) {
     r.pairs.clear();
     c.backend_ = this;
     c.slot_ = slot;
+    LinkCollider(slot);
     waiting_.push_back(slot);
     return slot;
 }
@@ -348,6 +411,7 @@ void PhysicsBackend::RemoveCollider(int slot, bool tellPartners) {
     // The partners hear of it now, while the collider still exists.
     if (tellPartners) ledger_.Flush();
     ledger_.Drop(slot);
+    UnlinkCollider(slot);
     ColliderRecord& r = ColliderAt(slot);
     r.inUse = false;
     if (++r.generation == 0) r.generation = 1;
@@ -404,8 +468,8 @@ void PhysicsBackend::Home(int colliderSlot) {
 
 int PhysicsBackend::FindBodyFor(const GameObject& object) const {
     for (const GameObject* o = &object; o; o = o->Parent())
-        for (const auto& c : o->Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->backend_ == this) return rb->slot_;
+        if (const int w = o->TransformWatch(); w >= 0 && objects_[static_cast<std::size_t>(w)].body >= 0)
+            return objects_[static_cast<std::size_t>(w)].body;
     return -1;
 }
 
@@ -558,12 +622,19 @@ void PhysicsBackend::Index(int slot, b2Vec2 displacement) {
         index_.Remove(slot);
         return;
     }
-    const b2Body& body = *r.fixture->GetBody();
+    Index(slot, *r.fixture->GetBody(), displacement);
+}
+
+void PhysicsBackend::Index(int slot, const b2Body& body, b2Vec2 displacement) {
+    const ColliderRecord& r = ColliderAt(slot);
     CastTarget target;
     const b2Vec2 c = b2Mul(body.GetTransform(), r.center);
-    target.box = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, body.GetAngle() + r.angle);
+    const float angle = body.GetAngle() + r.angle;
+    target.box = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, angle);
+    // Square to the world (nearly every collider), the box is its own bounding box.
+    const Vec2 extents = angle == 0 ? target.box.half : target.box.AabbExtents();
     // As Box2D's own box of the fixture: the skin around it included.
-    const Vec2 reach = target.box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
+    const Vec2 reach = extents + Vec2{b2_polygonRadius, b2_polygonRadius};
     target.bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
     target.collider = r.collider;
     target.fixture = r.fixture;

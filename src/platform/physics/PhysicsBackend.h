@@ -15,6 +15,7 @@
 #include "platform/physics/ContactLedger.h"
 #include "platform/physics/LayerFilter.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/ObjectRecord.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace engine {
@@ -78,6 +79,13 @@ private:
     const BodyRecord& BodyAt(int slot) const { return bodies_[static_cast<std::size_t>(slot)]; }
     int NewBodySlot();
     void FreeBody(int slot);
+    ObjectRecord& ObjectAt(int slot) { return objects_[static_cast<std::size_t>(slot)]; }
+    // The object's record, made when it is first watched.
+    ObjectRecord& Watch(GameObject& object);
+    // Stops watching the object once nothing of physics is left on it.
+    void UnwatchIfBare(ObjectRecord& record);
+    void LinkCollider(int colliderSlot);
+    void UnlinkCollider(int colliderSlot);
     b2Body* CreateB2Body(GameObject& object, b2BodyType type);
     // Slot of the nearest registered rigid body up the collider's parents, or -1.
     int FindBodyFor(const GameObject& object) const;
@@ -89,14 +97,17 @@ private:
     // Box of the collider in the body's frame, from both objects' transforms.
     bool Place(ColliderRecord& c, const GameObject& bodyObject);
     void Sync(float seconds);
-    // Bodies and colliders to where their objects stand now (game code may have moved them).
+    // Bodies and colliders of the objects moved since the last sync (by game code) to where
+    // those objects stand now.
     void SyncTransforms();
-    // The same before a cast, when any transform was written since the last sync.
+    // The same before a cast, when anything watched moved since the last sync.
     void SyncIfMoved();
+    void SyncCollider(int slot);
     void Teleport(BodyRecord& b);
     void WriteBack();
     // The collider's entry in the cast index, to where its fixture now is.
     void Index(int colliderSlot, b2Vec2 displacement = {0, 0});
+    void Index(int colliderSlot, const b2Body& body, b2Vec2 displacement);
     // Whether a cast may report it (its layer is the index's business).
     bool Queryable(const ColliderRecord& r) const;
     // Bodies standing on moving kinematic bodies move with them for the step.
@@ -117,7 +128,12 @@ private:
     std::vector<int> rigid_;
     std::vector<ColliderRecord> colliders_;
     std::vector<int> freeColliders_;
-    std::vector<int> waiting_;  // colliders queued for a body
+    std::vector<int> waiting_;           // colliders queued for a body
+    std::vector<ObjectRecord> objects_;  // by the objects' transform watch numbers
+    std::vector<int> freeObjects_;
+    // While syncing: the moved objects, and the slots of their bodies and colliders.
+    std::vector<GameObject*> moved_;
+    std::vector<int> movedBodies_, movedColliders_;
     CastIndex index_;
     struct Overlap {
         int a = -1, b = -1;  // collider slots: a on the kinematic body
@@ -134,7 +150,6 @@ private:
     std::vector<Rider> riders_;  // during a step only
     float lastStep_ = 0.02f;
     unsigned long steps_ = 0;
-    std::uint64_t syncedWrites_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 namespace {
 
 using engine::GameObject;
+using BodyType = engine::Rigidbody::BodyType;
 
 // Walks back and forth and counts its contacts, without allocating.
 struct Walker : engine::Behaviour {
@@ -46,6 +47,30 @@ TEST_F(AllocationTest, SteadyStepsWithContactsComingAndGoingDoNotAllocate) {
         casts();
     });
     EXPECT_GT(walkers[0]->contacts, before);
+    EXPECT_EQ(allocations, 0);
+}
+
+// Game code that puts bodies and colliders in place every frame, between casts.
+struct Mover : engine::Behaviour {
+    int frames = 0;
+    void Update() override {
+        const float x = static_cast<float>(frames++ % 50) * 0.1f;
+        const engine::Vec3 p = gameObject().Position();
+        gameObject().SetPosition({x, p.y, p.z});
+        engine::Physics::Raycast({x, 5}, {0, -1}, 10);
+        gameObject().SetLayer(frames % 2 ? 8 : 0);
+        engine::Physics::BoxCast({x, 5}, {1, 1}, 0, {0, -1}, 10);
+    }
+};
+
+TEST_F(AllocationTest, ObjectsPutInPlaceByGameCodeBetweenCastsDoNotAllocate) {
+    StaticBox("ground", {0, -0.5f}, {100, 1});
+    for (int i = 0; i < 20; ++i) {
+        Body("body", {0, 2.0f + static_cast<float>(i)}, {1, 1}, BodyType::Dynamic, 0).AddComponent<Mover>();
+        StaticBox("door", {0, -3.0f - static_cast<float>(i)}, {1, 1}).AddComponent<Mover>();
+    }
+    Steps(100);
+    const long allocations = testing_support::AllocationCounter::During([&] { Steps(100); });
     EXPECT_EQ(allocations, 0);
 }
 
