@@ -179,6 +179,8 @@ private:
     void CarryOutSceneLoad();
     void CompactLists();
     void ReportHandlerError(const Component& where, const char* handler, const char* what);
+    template <class S>
+    S& MakeSystem(std::size_t id);
     void ListMoved(GameObject& object);
     void UnlistMoved(GameObject& object);
 
@@ -262,9 +264,16 @@ int Engine::CountObjectsOfType() const {
 }
 
 template <class S>
-S& Engine::System() {
+inline S& Engine::System() {
+    // Asked for on every cast and sound: the lookup stays inline, the first use does not.
     const auto id = static_cast<std::size_t>(TypeIdOf<S>());
-    if (id < systemsByType_.size() && systemsByType_[id]) return static_cast<S&>(*systemsByType_[id]);
+    if (id < systemsByType_.size() && systemsByType_[id]) [[likely]]
+        return static_cast<S&>(*systemsByType_[id]);
+    return MakeSystem<S>(id);
+}
+
+template <class S>
+S& Engine::MakeSystem(std::size_t id) {
     auto owned = std::make_unique<S>(*this);
     S& ref = *owned;
     if (systemsByType_.size() <= id) systemsByType_.resize(id + 1, nullptr);
