@@ -40,7 +40,29 @@ void CastIndex::Unlink(Entry& e) {
     fresh_ -= e.fresh;
     e.layer = -1;
     e.proxy = e.wideProxy = -1;
-    e.settled = e.fresh = false;
+    e.settled = e.fresh = e.stale = false;  // a queued slot no longer stale is passed over
+}
+
+void CastIndex::Defer(Entry& e, int slot, b2Vec2 displacement) {
+    e.lastMove = displacement;
+    if (e.stale) return;
+    e.stale = true;
+    stale_[e.layer].push_back(slot);
+    staleLayers_ |= 1u << e.layer;
+}
+
+void CastIndex::MoveStale(std::uint32_t layerBits) {
+    for (std::uint32_t bits = layerBits; bits; bits &= bits - 1) {
+        const int layer = __builtin_ctz(bits);
+        for (const int slot : stale_[layer]) {
+            Entry& e = entries_[static_cast<std::size_t>(slot)];
+            if (!e.stale || e.layer != layer) continue;  // unlinked, or queued twice, since
+            moving_.trees[layer].MoveProxy(e.proxy, e.target.bounds, e.lastMove);
+            e.stale = false;
+        }
+        stale_[layer].clear();
+    }
+    staleLayers_ &= ~layerBits;
 }
 
 void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed, b2Vec2 displacement) {
@@ -54,7 +76,7 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed,
     e.target.square = target.box.Square();
     if (e.layer == layer && !e.settled) {
         if (e.fresh && !stays) e.fresh = false, --fresh_;  // it moves: it stays in the tree
-        moving_.trees[layer].MoveProxy(e.proxy, target.bounds, displacement);
+        if (!stays) Defer(e, slot, displacement);
         return;
     }
     if (e.layer == layer && stays) return;  // settled, and still where it was

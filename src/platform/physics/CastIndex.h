@@ -53,7 +53,7 @@ public:
     // Changes with every change above (and every rebuild of the grid): a cast answered
     // at one epoch is answered the same again for as long as it lasts.
     std::uint64_t Epoch() const { return epoch_; }
-    // The last answers of each kind of cast made against it.
+    // The last answer of each kind of cast made against it.
     CastMemo& RayMemo() { return rayMemo_; }
     CastMemo& BoxMemo() { return boxMemo_; }
 
@@ -82,6 +82,8 @@ private:
         int wideProxy = -1;    // settled but too large for the grid: in a wide tree too
         bool settled = false;  // in the grid and the settled trees, not the moving ones
         bool fresh = false;    // static and unmoved, in a moving tree until the grid is next built
+        bool stale = false;    // moved since its moving tree last saw it (queued by layer)
+        b2Vec2 lastMove{0, 0};  // its latest displacement, for the tree's guess of where it goes
     };
     struct Layers {
         b2DynamicTree trees[kLayers];
@@ -119,6 +121,13 @@ private:
     template <class F>
     bool RayCastTrees(const Layers& layers, std::uint32_t bits, b2RayCastInput& input, F& f) const;
     void Insert(Entry& e, int slot, int layer, bool fresh);
+    // A moving collider's tree box follows it only once a cast asks its layer: most
+    // layers of moving things (enemies, their shots) are never cast against.
+    void Defer(Entry& e, int slot, b2Vec2 displacement);
+    void CatchUp(std::uint32_t layerBits) {
+        if (layerBits & staleLayers_) MoveStale(layerBits & staleLayers_);
+    }
+    void MoveStale(std::uint32_t layerBits);
     void Unlink(Entry& e);
     void RebuildGrid();
     // Fresh static colliders join the grid in batches, so building it stays rare.
@@ -155,6 +164,8 @@ private:
     };
 
     Layers moving_, settled_, wide_;
+    std::vector<int> stale_[kLayers];  // slots whose moving tree box lags, by layer
+    std::uint32_t staleLayers_ = 0;
     std::vector<Entry> entries_;  // by collider slot
     // The grid: cells in rows from its lower corner, each a run of items.
     std::vector<GridItem> items_;
@@ -233,6 +244,7 @@ bool CastIndex::RayCastTrees(const Layers& layers, std::uint32_t bits, b2RayCast
 template <class F>
 void CastIndex::Query(LayerMask mask, const b2AABB& box, F&& f) {
     SettleFresh();
+    CatchUp(mask.value);
     if (!QueryTrees(moving_, mask.value, box, f)) return;
     const std::uint32_t settledLayers = mask.value & settled_.populated;
     if (!settledLayers) return;
@@ -250,6 +262,7 @@ void CastIndex::Query(LayerMask mask, const b2AABB& box, F&& f) {
 template <class F>
 void CastIndex::RayCast(LayerMask mask, b2RayCastInput input, F&& f) {
     SettleFresh();
+    CatchUp(mask.value);
     if (!RayCastTrees(moving_, mask.value, input, f)) return;
     const std::uint32_t settledLayers = mask.value & settled_.populated;
     if (!settledLayers) return;

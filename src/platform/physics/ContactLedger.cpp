@@ -224,8 +224,8 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     Rigidbody* rbb = Resolve(pair.bodyB);
     GameObject* bodyObjA = rba && &rba->gameObject() != &objA ? &rba->gameObject() : nullptr;
     GameObject* bodyObjB = rbb && &rbb->gameObject() != &objB ? &rbb->gameObject() : nullptr;
-    // Most contacts have no handler on either side (ground under a crate); a handler
-    // can only add behaviours that have not started, so none would hear this one.
+    // Many contacts have no handler on either side (a crate resting on the ground):
+    // nothing is made for them.
     if (!objA.HasContactHandlers() && !objB.HasContactHandlers() && !(bodyObjA && bodyObjA->HasContactHandlers()) &&
         !(bodyObjB && bodyObjB->HasContactHandlers()))
         return;

@@ -18,6 +18,7 @@ using engine::Vec2;
 using BodyType = engine::Rigidbody::BodyType;
 
 enum class Kind { Ray, Box };
+constexpr int kOtherLayer = 5;  // nothing on it
 
 // From above the block, straight down: a ray, and a 1x1 box (which meets a face half a unit sooner).
 RaycastHit CastDown(Kind kind) {
@@ -150,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, CastMemo,
                                     std::get<1>(info.param).name;
                          });
 
-// Several casts in turn, each repeated: every one keeps its own answer.
-TEST_F(CastMemoScene, CastsMadeInTurnEachKeepTheirOwnAnswer) {
+// Several casts in turn, round after round: none is given the answer of another.
+TEST_F(CastMemoScene, CastsMadeInTurnEachGetTheirOwnAnswer) {
     MakeBlock(Block::Static);
     StaticBox("wall", {5, 5}, {1, 10});
     Steps(1);
@@ -164,10 +165,17 @@ TEST_F(CastMemoScene, CastsMadeInTurnEachKeepTheirOwnAnswer) {
                 ASSERT_TRUE(down) << x;
                 EXPECT_FLOAT_EQ(down.point.x, x);
             }
+            // The same cast but for one argument is another question.
+            EXPECT_FALSE(Physics::Raycast({x, 5}, {0, -1}, 4)) << "too short to reach the block";
+            EXPECT_FALSE(Physics::Raycast({x, 5}, {0, -1}, 10, engine::LayerMask::Of(kOtherLayer)));
             const RaycastHit side = Physics::BoxCast({x, 5}, {1, 1}, 0, {1, 0}, 10);
             ASSERT_TRUE(side) << x;
             EXPECT_EQ(side.collider->gameObject().name, "wall");
             EXPECT_NEAR(side.distance, 4.5f - 0.5f - x, 1e-4f);
+            EXPECT_FALSE(Physics::BoxCast({x, 5}, {1, 1}, 0, {1, 0}, 10, engine::LayerMask::Of(kOtherLayer)));
+            const RaycastHit wider = Physics::BoxCast({x, 5}, {3, 1}, 0, {1, 0}, 10);
+            ASSERT_TRUE(wider) << x;
+            EXPECT_NEAR(wider.distance, 4.5f - 1.5f - x, 1e-4f);
         }
     }
 }

@@ -445,6 +445,21 @@ TEST_P(MovingRowCast, FollowsBodiesTurnedOffMovedAndRemoved) {
     EXPECT_EQ(down(kPitch * static_cast<float>(GetParam().bodies - 2)), "m" + std::to_string(GetParam().bodies - 2));
 }
 
+// Nothing has cast against the row since it began to move: a body put on another layer
+// or destroyed before the first cast must be met only where and as it now is.
+TEST_P(MovingRowCast, BodiesMovedUnseenThenRelayeredOrRemovedAreMetOnlyAsTheyNowAre) {
+    const LayerMask movers = LayerMask::Of(kLayer8);
+    row[3]->SetLayer(0);
+    engine().Destroy(*row[1]);
+    Steps(1);
+    const auto down = [&](float x, LayerMask mask) { return NameOf(Physics::Raycast({x, 50}, {0, -1}, 100, mask)); };
+    EXPECT_EQ(down(9, movers), "none");
+    EXPECT_EQ(down(9, LayerMask::Of(0)), "m3");
+    EXPECT_EQ(down(3, LayerMask::DefaultRaycastLayers()), "none");
+    EXPECT_EQ(down(6, movers), "m2");
+    EXPECT_FALSE(Physics::BoxCast({9, 0}, {1, 0.5f}, 0, {1, 0}, 0.1f, movers)) << "where m3 began";
+}
+
 INSTANTIATE_TEST_SUITE_P(Layers, MovingRowCast, ::testing::Values(CrowdCase{"Few", 12}, CrowdCase{"Crowd", 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
