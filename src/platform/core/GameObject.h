@@ -57,9 +57,9 @@ public:
     // looked, from Engine::TakeMovedObjects.
     int TransformWatch() const { return watch_; }
     void SetTransformWatch(int watch);
-    // SetPosition for the watching system itself: the object is not listed as moved (the
-    // watcher put it there); its watched children are.
-    void SetPositionUnlisted(Vec3 p);
+    // SetPosition in x and y (z kept) for the watching system itself: the object is not
+    // listed as moved (the watcher put it there); its watched children are.
+    void SetPositionUnlisted(Vec2 p);
 
     GameObject* Parent() const { return parent_; }
     const std::vector<GameObject*>& Children() const { return children_; }

@@ -185,7 +185,7 @@ void PhysicsBackend::WriteBack() {
         // Not a move by game code: the object is not listed as moved, and the body and its
         // colliders are in step with where it now is.
         GameObject& object = *b.object;
-        object.SetPositionUnlisted({p.x, p.y, object.Position().z});
+        object.SetPositionUnlisted({p.x, p.y});
         b.version = object.TransformVersion();
         for (int c : b.colliders) {
             ColliderRecord& r = ColliderAt(c);
@@ -630,9 +630,11 @@ void PhysicsBackend::Index(int slot, const b2Body& body, b2Vec2 displacement) {
     CastTarget target;
     const b2Vec2 c = b2Mul(body.GetTransform(), r.center);
     const float angle = body.GetAngle() + r.angle;
-    target.box = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, angle);
     // Square to the world (nearly every collider), the box is its own bounding box.
-    const Vec2 extents = angle == 0 ? target.box.half : target.box.AabbExtents();
+    const bool square = angle == 0;
+    target.box = square ? OrientedBox{{c.x, c.y}, {r.half.x, r.half.y}}
+                        : OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, angle);
+    const Vec2 extents = square ? target.box.half : target.box.AabbExtents();
     // As Box2D's own box of the fixture: the skin around it included.
     const Vec2 reach = extents + Vec2{b2_polygonRadius, b2_polygonRadius};
     target.bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
