@@ -12,6 +12,26 @@ namespace engine {
 class Collider;
 struct Collision;
 
+// The six contact handlers, as bits of the set a behaviour type overrides.
+enum class ContactHandler : std::uint8_t {
+    CollisionEnter,
+    CollisionStay,
+    CollisionExit,
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit
+};
+using ContactHandlerSet = std::uint8_t;
+constexpr ContactHandlerSet ContactHandlerBit(ContactHandler h) {
+    return static_cast<ContactHandlerSet>(1u << static_cast<unsigned>(h));
+}
+constexpr ContactHandlerSet kTriggerHandlers = ContactHandlerBit(ContactHandler::TriggerEnter) |
+                                               ContactHandlerBit(ContactHandler::TriggerStay) |
+                                               ContactHandlerBit(ContactHandler::TriggerExit);
+constexpr ContactHandlerSet kCollisionHandlers = ContactHandlerBit(ContactHandler::CollisionEnter) |
+                                                 ContactHandlerBit(ContactHandler::CollisionStay) |
+                                                 ContactHandlerBit(ContactHandler::CollisionExit);
+
 class Behaviour : public Component {
 public:
     virtual void Start() {}
@@ -31,13 +51,15 @@ public:
     SequenceHandle StartSequence(Sequence sequence);
 
     bool HasStarted() const { return started_; }
+    // Whether its type overrides that handler: physics calls no other.
+    bool Overrides(ContactHandler h) const { return (contactHandlers_ & ContactHandlerBit(h)) != 0; }
 
 private:
     friend class Engine;
     bool started_ = false;
     bool wantsUpdate_ = false;
     bool wantsFixedUpdate_ = false;
-    bool wantsContacts_ = false;
+    ContactHandlerSet contactHandlers_ = 0;
     bool leftRunLists_ = false;   // being destroyed
     std::uint64_t runOrder_ = 0;  // creation number: its place in the engine's run lists
 };

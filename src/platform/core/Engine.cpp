@@ -224,7 +224,7 @@ void Engine::EndCreationGroup() {
     }
 }
 
-void Engine::OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate, bool wantsContacts) {
+void Engine::OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate, ContactHandlerSet contacts) {
     const auto type = static_cast<std::size_t>(c.typeIndex_);
     if (byType_.size() <= type) byType_.resize(type + 1);
     c.typeSlot_ = byType_[type].size();
@@ -234,8 +234,9 @@ void Engine::OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixed
         b.wantsUpdate_ = wantsUpdate;
         b.wantsFixedUpdate_ = wantsFixedUpdate;
         b.runOrder_ = nextRunOrder_++;
-        b.wantsContacts_ = wantsContacts;
-        if (wantsContacts) ++c.owner_->contactHandlers_;
+        b.contactHandlers_ = contacts;
+        c.owner_->triggerHandlers_ += (contacts & kTriggerHandlers) != 0;
+        c.owner_->collisionHandlers_ += (contacts & kCollisionHandlers) != 0;
     }
     if (creationDepth_ > 0)
         pendingAwake_.push_back(c.GetHandle());
@@ -306,7 +307,8 @@ void Engine::DestroyComponentNow(Component& c) {
         auto& b = static_cast<Behaviour&>(c);
         b.leftRunLists_ = true;
         UpdateRunLists(b);
-        if (b.wantsContacts_) --c.owner_->contactHandlers_;
+        c.owner_->triggerHandlers_ -= (b.contactHandlers_ & kTriggerHandlers) != 0;
+        c.owner_->collisionHandlers_ -= (b.contactHandlers_ & kCollisionHandlers) != 0;
     }
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });

@@ -158,7 +158,7 @@ private:
     friend class GameObject;
     friend class Component;
 
-    void OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate, bool wantsContacts);
+    void OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate, ContactHandlerSet contacts);
     void AwakeComponent(Component& c);
     void OnActivated(GameObject& object);
     void OnDeactivated(GameObject& object);

@@ -81,14 +81,17 @@ public:
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     // Whether a behaviour here takes contacts: physics tells no one else.
-    bool HasContactHandlers() const { return contactHandlers_ > 0; }
+    bool HasContactHandlers() const { return triggerHandlers_ + collisionHandlers_ > 0; }
+    // The same for one kind of contact: a trigger's, or a collision's.
+    bool HasContactHandlers(bool trigger) const { return (trigger ? triggerHandlers_ : collisionHandlers_) > 0; }
 
 private:
     friend class Engine;
     explicit GameObject(Engine& engine) : engine_(&engine) {}
     // Which handlers a behaviour type overrides.
     struct Handlers {
-        bool update = false, fixedUpdate = false, contacts = false;
+        bool update = false, fixedUpdate = false;
+        ContactHandlerSet contacts = 0;
     };
     void AttachComponent(std::unique_ptr<Component> c, int typeIndex, bool isBehaviour, Handlers handlers);
     void RefreshActive(bool parentActive);
@@ -111,7 +114,8 @@ private:
     bool destroyRequested_ = false;
     bool survivesLoads_ = false;
     std::size_t objectSlot_ = 0;
-    int contactHandlers_ = 0;  // behaviours here that override a contact handler
+    // Behaviours here that override a trigger handler, and a collision handler.
+    int triggerHandlers_ = 0, collisionHandlers_ = 0;
     int watch_ = -1;
     int movedSlot_ = -1;  // place in the engine's list of moved objects, -1 when not on it
 };
@@ -127,12 +131,21 @@ T& GameObject::AddComponent(Args&&... args) {
         // Behaviours that do not override a handler never enter its call list.
         handlers.update = !std::is_same_v<decltype(&T::Update), decltype(&Behaviour::Update)>;
         handlers.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Behaviour::FixedUpdate)>;
-        handlers.contacts = !std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Behaviour::OnTriggerEnter)> ||
-                            !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Behaviour::OnTriggerStay)> ||
-                            !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Behaviour::OnTriggerExit)> ||
-                            !std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Behaviour::OnCollisionEnter)> ||
-                            !std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Behaviour::OnCollisionStay)> ||
-                            !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Behaviour::OnCollisionExit)>;
+        const auto overrides = [](bool overridden, ContactHandler h) {
+            return overridden ? ContactHandlerBit(h) : ContactHandlerSet{0};
+        };
+        using H = ContactHandler;
+        handlers.contacts =
+            overrides(!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Behaviour::OnTriggerEnter)>,
+                      H::TriggerEnter) |
+            overrides(!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Behaviour::OnTriggerStay)>, H::TriggerStay) |
+            overrides(!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Behaviour::OnTriggerExit)>, H::TriggerExit) |
+            overrides(!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Behaviour::OnCollisionEnter)>,
+                      H::CollisionEnter) |
+            overrides(!std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Behaviour::OnCollisionStay)>,
+                      H::CollisionStay) |
+            overrides(!std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Behaviour::OnCollisionExit)>,
+                      H::CollisionExit);
     }
     AttachComponent(std::move(owned), TypeIdOf<T>(), isBehaviour, handlers);
     return ref;

@@ -187,14 +187,15 @@ void ContactLedger::Drop(int slot) {
 
 template <class MakeCollision>
 void ContactLedger::Notify(GameObject& object, Kind kind, bool trigger, Collider& other, MakeCollision&& collision) {
-    if (!object.HasContactHandlers()) return;
+    if (!object.HasContactHandlers(trigger)) return;
     const char* name = HandlerName(trigger, static_cast<int>(kind));
+    const auto handler = static_cast<ContactHandler>((trigger ? 3 : 0) + static_cast<int>(kind));
     // Index loop: a handler may add components to this object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->IsBehaviour()) continue;
         auto* b = static_cast<Behaviour*>(c);
-        if (!b->HasStarted() || !b->IsActiveAndEnabled()) continue;
+        if (!b->Overrides(handler) || !b->HasStarted() || !b->IsActiveAndEnabled()) continue;
         engine_.Guarded(*b, name, [&] {
             if (trigger) {
                 switch (kind) {
@@ -226,8 +227,9 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     GameObject* bodyObjB = rbb && &rbb->gameObject() != &objB ? &rbb->gameObject() : nullptr;
     // Many contacts have no handler on either side (a crate resting on the ground):
     // nothing is made for them.
-    if (!objA.HasContactHandlers() && !objB.HasContactHandlers() && !(bodyObjA && bodyObjA->HasContactHandlers()) &&
-        !(bodyObjB && bodyObjB->HasContactHandlers()))
+    const bool t = pair.trigger;
+    if (!objA.HasContactHandlers(t) && !objB.HasContactHandlers(t) && !(bodyObjA && bodyObjA->HasContactHandlers(t)) &&
+        !(bodyObjB && bodyObjB->HasContactHandlers(t)))
         return;
 
     // Both sides' views, made on first use and then kept, so the second side sees the
