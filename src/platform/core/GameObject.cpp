@@ -70,8 +70,7 @@ void GameObject::SetLocalPosition(Vec3 p) {
     TouchTransform(true);
 }
 
-Vec3 GameObject::Position() const {
-    if (!parent_) return localPosition_;
+Vec3 GameObject::ComposedPosition() const {
     return parent_->Position() + RotateZ(Mul(parent_->LossyScale(), localPosition_), parent_->Rotation());
 }
 
@@ -92,8 +91,6 @@ void GameObject::SetPositionUnlisted(Vec2 p) {
     TouchTransform(false);
 }
 
-float GameObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
-
 void GameObject::SetRotation(float degrees) {
     const float local = parent_ ? degrees - parent_->Rotation() : degrees;
     if (local == localRotation_) return;
@@ -107,7 +104,7 @@ void GameObject::SetLocalScale(Vec3 s) {
     TouchTransform(true);
 }
 
-Vec3 GameObject::LossyScale() const { return parent_ ? Mul(parent_->LossyScale(), localScale_) : localScale_; }
+Vec3 GameObject::ComposedScale() const { return Mul(parent_->LossyScale(), localScale_); }
 
 void GameObject::SetParent(GameObject* parent) {
     if (parent == parent_ || parent == this) return;

@@ -40,14 +40,15 @@ public:
     // Transform: local values relative to the parent; world values composed through it.
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p);
-    Vec3 Position() const;
+    // Inline for the root objects most of a scene is; composed through the parents otherwise.
+    Vec3 Position() const { return parent_ ? ComposedPosition() : localPosition_; }
     void SetPosition(Vec3 p);
     float LocalRotation() const { return localRotation_; }  // degrees about z
-    float Rotation() const;
+    float Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
     void SetRotation(float degrees);
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return parent_ ? ComposedScale() : localScale_; }
     // Bumped on every transform write, the object's own or a parent's.
     std::uint32_t TransformVersion() const { return transformVersion_; }
 
@@ -97,6 +98,8 @@ private:
     void RefreshActive(bool parentActive);
     // Local position that puts the object at p in the world under its parent.
     Vec3 LocalPositionFor(Vec3 p) const;
+    Vec3 ComposedPosition() const;
+    Vec3 ComposedScale() const;
     void TouchTransform(bool listSelf);
     void ListIfWatched();
 
