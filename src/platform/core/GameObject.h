@@ -141,8 +141,10 @@ T& GameObject::AddComponent(Args&&... args) {
         handlers.contacts =
             overrides(!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Behaviour::OnTriggerEnter)>,
                       H::TriggerEnter) |
-            overrides(!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Behaviour::OnTriggerStay)>, H::TriggerStay) |
-            overrides(!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Behaviour::OnTriggerExit)>, H::TriggerExit) |
+            overrides(!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Behaviour::OnTriggerStay)>,
+                      H::TriggerStay) |
+            overrides(!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Behaviour::OnTriggerExit)>,
+                      H::TriggerExit) |
             overrides(!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Behaviour::OnCollisionEnter)>,
                       H::CollisionEnter) |
             overrides(!std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Behaviour::OnCollisionStay)>,

@@ -79,10 +79,10 @@ private:
         CastTarget target;
         int layer = -1;  // -1: not in the index
         int proxy = -1;
-        int wideProxy = -1;    // settled but too large for the grid: in a wide tree too
-        bool settled = false;  // in the grid and the settled trees, not the moving ones
-        bool fresh = false;    // static and unmoved, in a moving tree until the grid is next built
-        bool stale = false;    // moved since its moving tree last saw it (queued by layer)
+        int wideProxy = -1;     // settled but too large for the grid: in a wide tree too
+        bool settled = false;   // in the grid and the settled trees, not the moving ones
+        bool fresh = false;     // static and unmoved, in a moving tree until the grid is next built
+        bool stale = false;     // moved since its moving tree last saw it (queued by layer)
         b2Vec2 lastMove{0, 0};  // its latest displacement, for the tree's guess of where it goes
     };
     struct Layers {
