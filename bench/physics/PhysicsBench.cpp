@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -363,40 +364,37 @@ void BM_RaycastGroundVsBareBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastGroundVsBareBox2D)->Iterations(2000);
 
-// b: only the candidates' query over the swept box, which the engine's cast also tests exactly.
-void BM_BoxCastGroundVsBareQuery(benchmark::State& state) {
+// b: only the candidates' query over the swept box, which the engine's cast also tests
+// exactly. A cast of size from near start, distance 0.1 along direction, on one layer.
+struct SweptCast {
+    Vec2 start, size, direction;
+    int layer;
+    std::uint16_t bareCategory;
+};
+void BoxCastVsBareQuery(benchmark::State& state, const SweptCast& c) {
     GroundScene s;
     BareGround bare;
-    const engine::LayerMask ground = engine::LayerMask::Of(GroundScene::kGroundLayer);
-    Nudged a{{2003, 0.25f}}, b{{2003, 0.25f}};
+    const engine::LayerMask mask = engine::LayerMask::Of(c.layer);
+    Nudged a{c.start}, b{c.start};
+    const Vec2 half = c.size * 0.5f;
+    const Vec2 swept = c.direction * 0.1f;
     bench::SideBySide(
         state, 100,
-        [&] {
-            benchmark::DoNotOptimize(engine::Physics::BoxCast(a(), {1, 0.5f}, 0, {0, -1}, 0.1f, ground));
-        },
+        [&] { benchmark::DoNotOptimize(engine::Physics::BoxCast(a(), c.size, 0, c.direction, 0.1f, mask)); },
         [&] {
             const Vec2 at = b();
-            benchmark::DoNotOptimize(
-                bare.Query({{at.x - 0.5f, at.y - 0.35f}, {at.x + 0.5f, at.y + 0.25f}}, BareGround::kGround));
+            const Vec2 lo{at.x - half.x + std::min(swept.x, 0.0f), at.y - half.y + std::min(swept.y, 0.0f)};
+            const Vec2 hi{at.x + half.x + std::max(swept.x, 0.0f), at.y + half.y + std::max(swept.y, 0.0f)};
+            benchmark::DoNotOptimize(bare.Query({{lo.x, lo.y}, {hi.x, hi.y}}, c.bareCategory));
         });
+}
+void BM_BoxCastGroundVsBareQuery(benchmark::State& state) {
+    BoxCastVsBareQuery(state, {{2003, 0.25f}, {1, 0.5f}, {0, -1}, GroundScene::kGroundLayer, BareGround::kGround});
 }
 BENCHMARK(BM_BoxCastGroundVsBareQuery)->Iterations(2000);
 
 void BM_BoxCastLookOutVsBareQuery(benchmark::State& state) {
-    GroundScene s;
-    BareGround bare;
-    const engine::LayerMask players = engine::LayerMask::Of(GroundScene::kPlayerLayer);
-    Nudged a{{2008, 0.5f}}, b{{2008, 0.5f}};
-    bench::SideBySide(
-        state, 100,
-        [&] {
-            benchmark::DoNotOptimize(engine::Physics::BoxCast(a(), {12, 1}, 0, {-1, 0}, 0.1f, players));
-        },
-        [&] {
-            const Vec2 at = b();
-            benchmark::DoNotOptimize(
-                bare.Query({{at.x - 6.1f, at.y - 0.5f}, {at.x + 6, at.y + 0.5f}}, BareGround::kPlayers));
-        });
+    BoxCastVsBareQuery(state, {{2008, 0.5f}, {12, 1}, {-1, 0}, GroundScene::kPlayerLayer, BareGround::kPlayers});
 }
 BENCHMARK(BM_BoxCastLookOutVsBareQuery)->Iterations(2000);
 

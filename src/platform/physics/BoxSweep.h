@@ -42,30 +42,43 @@ struct SweepHit {
 // direction is a unit vector, or zero for a pure overlap test.
 SweepHit SweepBox(const OrientedBox& moving, Vec2 direction, float distance, const OrientedBox& target);
 
-// The same sweep when both boxes are square to the world (nearly every cast), as a slab
-// test on their extents: the same answers to the bit, without the generic axis loop.
-// moving: centre and half extents of a box with the world's axes; target.Square().
-inline SweepHit SweepSquareBox(Vec2 center, Vec2 half, Vec2 direction, float distance, const OrientedBox& target) {
-    float enter = -std::numeric_limits<float>::infinity(), exit = std::numeric_limits<float>::infinity();
-    Vec2 normal{};
-    // One axis: false when the boxes cannot meet along it.
-    const auto slab = [&](float gap, float reach, float s, Vec2 entering) {
+// The sweep's meeting interval, narrowed one separating axis at a time.
+class SweepInterval {
+public:
+    // One axis: gap and reach of the shadows on it, s the direction's part along it.
+    // False when the boxes cannot meet along it.
+    bool Narrow(float gap, float reach, float s, Vec2 axis) {
+        // The shadows overlap while the travelled offset s*t lies in [lo, hi]; touching counts.
         const float lo = gap - reach, hi = gap + reach;
         if (std::fabs(s) < 1e-9f) return !(lo > 0 || hi < 0);
         float t1 = lo / s, t2 = hi / s;
         if (t1 > t2) std::swap(t1, t2);
-        if (t1 > enter) {
-            enter = t1;
-            normal = s > 0 ? entering * -1.0f : entering;
+        if (t1 > enter_) {
+            enter_ = t1;
+            normal_ = s > 0 ? axis * -1.0f : axis;
         }
-        if (t2 < exit) exit = t2;
-        return !(enter > exit);
-    };
-    if (!slab(target.center.x - center.x, half.x + target.half.x, direction.x, {1, 0})) return {};
-    if (!slab(target.center.y - center.y, half.y + target.half.y, direction.y, {0, 1})) return {};
-    if (exit < 0 || enter > distance) return {};
-    if (enter <= 0) return {true, 0, direction * -1.0f};
-    return {true, enter, normal};
+        if (t2 < exit_) exit_ = t2;
+        return !(enter_ > exit_);
+    }
+    SweepHit Hit(Vec2 direction, float distance) const {
+        if (exit_ < 0 || enter_ > distance) return {};
+        if (enter_ <= 0) return {true, 0, direction * -1.0f};
+        return {true, enter_, normal_};
+    }
+
+private:
+    float enter_ = -std::numeric_limits<float>::infinity(), exit_ = std::numeric_limits<float>::infinity();
+    Vec2 normal_{};
+};
+
+// The same sweep when both boxes are square to the world (nearly every cast), as a slab
+// test on their extents: the same answers to the bit, without the generic axis loop.
+// moving: centre and half extents of a box with the world's axes; target.Square().
+inline SweepHit SweepSquareBox(Vec2 center, Vec2 half, Vec2 direction, float distance, const OrientedBox& target) {
+    SweepInterval interval;
+    if (!interval.Narrow(target.center.x - center.x, half.x + target.half.x, direction.x, {1, 0})) return {};
+    if (!interval.Narrow(target.center.y - center.y, half.y + target.half.y, direction.y, {0, 1})) return {};
+    return interval.Hit(direction, distance);
 }
 
 }  // namespace engine
