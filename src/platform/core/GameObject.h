@@ -89,6 +89,12 @@ public:
 private:
     friend class Engine;
     explicit GameObject(Engine& engine) : engine_(&engine) {}
+    // Whether a type's handler is its own or a parent's below Behaviour: the member's
+    // class differs from Behaviour's.
+    template <class Mine, class Base>
+    static constexpr bool Overrides(Mine, Base) {
+        return !std::is_same_v<Mine, Base>;
+    }
     // Which handlers a behaviour type overrides.
     struct Handlers {
         bool update = false, fixedUpdate = false;
@@ -132,25 +138,18 @@ T& GameObject::AddComponent(Args&&... args) {
     Handlers handlers;
     if constexpr (isBehaviour) {
         // Behaviours that do not override a handler never enter its call list.
-        handlers.update = !std::is_same_v<decltype(&T::Update), decltype(&Behaviour::Update)>;
-        handlers.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Behaviour::FixedUpdate)>;
-        const auto overrides = [](bool overridden, ContactHandler h) {
+        handlers.update = Overrides(&T::Update, &Behaviour::Update);
+        handlers.fixedUpdate = Overrides(&T::FixedUpdate, &Behaviour::FixedUpdate);
+        const auto bit = [](bool overridden, ContactHandler h) {
             return overridden ? ContactHandlerBit(h) : ContactHandlerSet{0};
         };
         using H = ContactHandler;
-        handlers.contacts =
-            overrides(!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Behaviour::OnTriggerEnter)>,
-                      H::TriggerEnter) |
-            overrides(!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Behaviour::OnTriggerStay)>,
-                      H::TriggerStay) |
-            overrides(!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Behaviour::OnTriggerExit)>,
-                      H::TriggerExit) |
-            overrides(!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Behaviour::OnCollisionEnter)>,
-                      H::CollisionEnter) |
-            overrides(!std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Behaviour::OnCollisionStay)>,
-                      H::CollisionStay) |
-            overrides(!std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Behaviour::OnCollisionExit)>,
-                      H::CollisionExit);
+        handlers.contacts = bit(Overrides(&T::OnTriggerEnter, &Behaviour::OnTriggerEnter), H::TriggerEnter) |
+                            bit(Overrides(&T::OnTriggerStay, &Behaviour::OnTriggerStay), H::TriggerStay) |
+                            bit(Overrides(&T::OnTriggerExit, &Behaviour::OnTriggerExit), H::TriggerExit) |
+                            bit(Overrides(&T::OnCollisionEnter, &Behaviour::OnCollisionEnter), H::CollisionEnter) |
+                            bit(Overrides(&T::OnCollisionStay, &Behaviour::OnCollisionStay), H::CollisionStay) |
+                            bit(Overrides(&T::OnCollisionExit, &Behaviour::OnCollisionExit), H::CollisionExit);
     }
     AttachComponent(std::move(owned), TypeIdOf<T>(), isBehaviour, handlers);
     return ref;

@@ -14,13 +14,12 @@ float Radius(const OrientedBox& b, Vec2 axis) {
 
 }  // namespace
 
-OrientedBox OrientedBox::Make(Vec2 center, Vec2 half, float radians) {
-    if (radians == 0) return {center, half, {1, 0}, {0, 1}};  // nearly every box: spare the cosine
+OrientedBox OrientedBox::Turned(Vec2 center, Vec2 half, float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
     return {center, half, {c, s}, {-s, c}};
 }
 
-Vec2 OrientedBox::AabbExtents() const { return {Radius(*this, {1, 0}), Radius(*this, {0, 1})}; }
+Vec2 OrientedBox::TurnedExtents() const { return {Radius(*this, {1, 0}), Radius(*this, {0, 1})}; }
 
 SweepHit SweepBox(const OrientedBox& moving, Vec2 direction, float distance, const OrientedBox& target) {
     const Vec2 axes[4] = {moving.axisX, moving.axisY, target.axisX, target.axisY};

@@ -16,11 +16,17 @@ struct OrientedBox {
     Vec2 axisX{1, 0};  // unit
     Vec2 axisY{0, 1};  // unit, axisX turned a quarter counter-clockwise
 
-    static OrientedBox Make(Vec2 center, Vec2 half, float radians);
+    // Square to the world (nearly every box), no cosine is taken, and the box is its own
+    // axis-aligned box.
+    static OrientedBox Make(Vec2 center, Vec2 half, float radians) {
+        return radians == 0 ? OrientedBox{center, half} : Turned(center, half, radians);
+    }
+    static OrientedBox Turned(Vec2 center, Vec2 half, float radians);
     // The point of the box nearest to p (p itself when inside).
     Vec2 ClosestPoint(Vec2 p) const;
     // Half size of the axis-aligned box around it.
-    Vec2 AabbExtents() const;
+    Vec2 AabbExtents() const { return Square() ? half : TurnedExtents(); }
+    Vec2 TurnedExtents() const;
     // Whether its axes are the world's (then it is its own axis-aligned box).
     bool Square() const { return axisX == Vec2{1, 0} && axisY == Vec2{0, 1}; }
 };

@@ -73,7 +73,6 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed,
     const bool isNew = e.layer < 0;
     const bool stays = !isNew && SameBox(e.target.bounds, target.bounds);
     e.target = target;
-    e.target.square = target.box.Square();
     if (e.layer == layer && !e.settled) {
         if (e.fresh && !stays) e.fresh = false, --fresh_;  // it moves: it stays in the tree
         if (!stays) Defer(e, slot, displacement);

@@ -189,7 +189,8 @@ template <class MakeCollision>
 void ContactLedger::Notify(GameObject& object, Kind kind, bool trigger, Collider& other, MakeCollision&& collision) {
     if (!object.HasContactHandlers(trigger)) return;
     const char* name = HandlerName(trigger, static_cast<int>(kind));
-    const auto handler = static_cast<ContactHandler>((trigger ? 3 : 0) + static_cast<int>(kind));
+    const auto first = trigger ? ContactHandler::TriggerEnter : ContactHandler::CollisionEnter;
+    const auto handler = static_cast<ContactHandler>(static_cast<int>(first) + static_cast<int>(kind));
     // Index loop: a handler may add components to this object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();

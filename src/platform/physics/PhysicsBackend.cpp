@@ -22,6 +22,18 @@ Vec2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool Same(b2Vec2 a, b2Vec2 b) { return a.x == b.x && a.y == b.y; }
 
+// A freed slot if there is one, else a new record at the end.
+template <class Record>
+int TakeSlot(std::vector<Record>& records, std::vector<int>& freed) {
+    if (freed.empty()) {
+        records.emplace_back();
+        return static_cast<int>(records.size()) - 1;
+    }
+    const int slot = freed.back();
+    freed.pop_back();
+    return slot;
+}
+
 Vec2 Rotate(Vec2 v, float radians) {
     if (radians == 0) return v;
     const float c = std::cos(radians), s = std::sin(radians);
@@ -198,14 +210,7 @@ void PhysicsBackend::WriteBack() {
 // ---------------------------------------------------------------- bodies
 
 int PhysicsBackend::NewBodySlot() {
-    int slot;
-    if (!freeBodies_.empty()) {
-        slot = freeBodies_.back();
-        freeBodies_.pop_back();
-    } else {
-        slot = static_cast<int>(bodies_.size());
-        bodies_.emplace_back();
-    }
+    const int slot = TakeSlot(bodies_, freeBodies_);
     BodyRecord& b = BodyAt(slot);
     b.inUse = true;
     b.colliders.clear();
@@ -215,14 +220,7 @@ int PhysicsBackend::NewBodySlot() {
 
 ObjectRecord& PhysicsBackend::Watch(GameObject& object) {
     if (object.TransformWatch() >= 0) return ObjectAt(object.TransformWatch());
-    int slot;
-    if (!freeObjects_.empty()) {
-        slot = freeObjects_.back();
-        freeObjects_.pop_back();
-    } else {
-        slot = static_cast<int>(objects_.size());
-        objects_.emplace_back();
-    }
+    const int slot = TakeSlot(objects_, freeObjects_);
     ObjectRecord& w = ObjectAt(slot);
     w = {&object, -1, -1};
     object.SetTransformWatch(slot);
@@ -371,14 +369,7 @@ void PhysicsBackend::MovePosition(int slot, Vec2 target) {
 // ---------------------------------------------------------------- colliders
 
 int PhysicsBackend::AddCollider(Collider& c) {
-    int slot;
-    if (!freeColliders_.empty()) {
-        slot = freeColliders_.back();
-        freeColliders_.pop_back();
-    } else {
-        slot = static_cast<int>(colliders_.size());
-        colliders_.emplace_back();
-    }
+    const int slot = TakeSlot(colliders_, freeColliders_);
     ColliderRecord& r = ColliderAt(slot);
     r.collider = &c;
     r.object = &c.gameObject();
@@ -629,14 +620,9 @@ void PhysicsBackend::Index(int slot, const b2Body& body, b2Vec2 displacement) {
     const ColliderRecord& r = ColliderAt(slot);
     CastTarget target;
     const b2Vec2 c = b2Mul(body.GetTransform(), r.center);
-    const float angle = body.GetAngle() + r.angle;
-    // Square to the world (nearly every collider), the box is its own bounding box.
-    const bool square = angle == 0;
-    target.box = square ? OrientedBox{{c.x, c.y}, {r.half.x, r.half.y}}
-                        : OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, angle);
-    const Vec2 extents = square ? target.box.half : target.box.AabbExtents();
+    target.box = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, body.GetAngle() + r.angle);
     // As Box2D's own box of the fixture: the skin around it included.
-    const Vec2 reach = extents + Vec2{b2_polygonRadius, b2_polygonRadius};
+    const Vec2 reach = target.box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
     target.bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
     target.collider = r.collider;
     target.fixture = r.fixture;

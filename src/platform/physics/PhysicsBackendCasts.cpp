@@ -81,13 +81,12 @@ RaycastHit FindBox(CastIndex& index, Vec2 origin, Vec2 size, float angle, Vec2 d
                    LayerMask mask) {
     const Vec2 dir = Normalised(direction);
     distance = dir == Vec2{} ? 0.0f : ClampDistance(distance);
-    const float radians = angle * kDegToRad;
     const Vec2 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
-    // A box square to the world (nearly every cast) is its own bounding box, and is
-    // swept against others square to it by a slab test on both.
-    const bool square = radians == 0;
-    const OrientedBox moving = square ? OrientedBox{origin, half} : OrientedBox::Make(origin, half, radians);
-    const Vec2 extents = square ? half : moving.AabbExtents();
+    const OrientedBox moving = OrientedBox::Make(origin, half, angle * kDegToRad);
+    // A box square to the world (nearly every cast) is swept against others square to it
+    // by a slab test on both.
+    const bool square = moving.Square();
+    const Vec2 extents = moving.AabbExtents();
     const Vec2 end = origin + dir * distance;
 
     // Candidates from the index over the swept box, then an exact test on each own box.
@@ -98,8 +97,8 @@ RaycastHit FindBox(CastIndex& index, Vec2 origin, Vec2 size, float angle, Vec2 d
     SweepHit nearest;
     index.Query(mask, box, [&](const CastTarget& t) {
         if (!t.queryable) return true;
-        const SweepHit hit = square && t.square ? SweepSquareBox(origin, half, dir, distance, t.box)
-                                                : SweepBox(moving, dir, distance, t.box);
+        const SweepHit hit = square && t.box.Square() ? SweepSquareBox(origin, half, dir, distance, t.box)
+                                                      : SweepBox(moving, dir, distance, t.box);
         if (!hit.hit || (best && hit.distance >= nearest.distance)) return true;
         best = &t;
         nearest = hit;
@@ -107,6 +106,15 @@ RaycastHit FindBox(CastIndex& index, Vec2 origin, Vec2 size, float angle, Vec2 d
     });
     if (!best) return {};
     return {best->collider, best->box.ClosestPoint(origin + dir * nearest.distance), nearest.normal, nearest.distance};
+}
+
+// The memo's answer while the index stands as it was, else find's, kept for next time.
+template <class Find>
+RaycastHit Remembered(const CastIndex& index, CastMemo& memo, const CastMemo::Key& key, Find&& find) {
+    if (const RaycastHit* known = memo.Find(key, index.Epoch())) return *known;
+    const RaycastHit hit = find();
+    memo.Keep(key, index.Epoch(), hit);  // read after the search, which may rebuild the grid
+    return hit;
 }
 
 }  // namespace
@@ -121,11 +129,8 @@ RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, 
     SyncIfMoved();
     HomeWaiting();
     const CastMemo::Key key = CastMemo::KeyOf(mask.value, origin.x, origin.y, direction.x, direction.y, distance);
-    CastMemo& memo = index_.RayMemo();
-    if (const RaycastHit* known = memo.Find(key, index_.Epoch())) return *known;
-    const RaycastHit hit = FindRay(index_, origin, direction, distance, mask);
-    memo.Keep(key, index_.Epoch(), hit);
-    return hit;
+    return Remembered(index_, index_.RayMemo(), key,
+                      [&] { return FindRay(index_, origin, direction, distance, mask); });
 }
 
 RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
@@ -135,11 +140,8 @@ RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 dir
     HomeWaiting();
     const CastMemo::Key key =
         CastMemo::KeyOf(mask.value, origin.x, origin.y, size.x, size.y, angle, direction.x, direction.y, distance);
-    CastMemo& memo = index_.BoxMemo();
-    if (const RaycastHit* known = memo.Find(key, index_.Epoch())) return *known;
-    const RaycastHit hit = FindBox(index_, origin, size, angle, direction, distance, mask);
-    memo.Keep(key, index_.Epoch(), hit);
-    return hit;
+    return Remembered(index_, index_.BoxMemo(), key,
+                      [&] { return FindBox(index_, origin, size, angle, direction, distance, mask); });
 }
 
 }  // namespace engine
