@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/scene/QuickJsonParser.h"
 #include "platform/scene/SceneError.h"
 
 namespace engine {
@@ -418,6 +419,9 @@ private:
 }  // namespace
 
 json SceneReader::Parse(std::string_view text, const std::string& file) {
+    // Nearly every file is well-formed: read it quickly, and read anything the quick
+    // reader gives up on again with the builder below, which names the fault.
+    if (auto quick = QuickJsonParser::TryParse(text, kMaxJsonDepth)) return std::move(*quick);
     json document;
     DocumentBuilder builder(document, file);
     try {
