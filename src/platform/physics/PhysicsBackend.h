@@ -102,6 +102,7 @@ private:
     void SyncTransforms();
     // The same before a cast, when anything watched moved since the last sync.
     void SyncIfMoved();
+    void ReadyForCast();
     void SyncCollider(int slot);
     void Teleport(BodyRecord& b);
     void WriteBack();

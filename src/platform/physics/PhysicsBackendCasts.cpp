@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxSweep.h"
 #include "platform/physics/PhysicsBackend.h"
@@ -119,6 +120,13 @@ RaycastHit Remembered(const CastIndex& index, CastMemo& memo, const CastMemo::Ke
 
 }  // namespace
 
+// Casts see what game code moved or re-parented since the last one; nearly always
+// nothing, so that is checked here, inline.
+void PhysicsBackend::ReadyForCast() {
+    if (engine_.AnyObjectMoved()) SyncIfMoved();
+    if (!waiting_.empty()) HomeWaiting();
+}
+
 bool PhysicsBackend::Queryable(const ColliderRecord& r) const {
     return r.inUse && r.simulated && !r.removing && r.fixture && r.fixture->GetBody()->IsEnabled();
 }
@@ -126,8 +134,7 @@ bool PhysicsBackend::Queryable(const ColliderRecord& r) const {
 // A cast repeated in a world that has not changed since is answered as it was.
 RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
     if (!Finite(origin.x, origin.y, direction.x, direction.y) || std::isnan(distance)) return {};
-    SyncIfMoved();
-    HomeWaiting();
+    ReadyForCast();
     const CastMemo::Key key = CastMemo::KeyOf(mask.value, origin.x, origin.y, direction.x, direction.y, distance);
     return Remembered(index_, index_.RayMemo(), key,
                       [&] { return FindRay(index_, origin, direction, distance, mask); });
@@ -136,8 +143,7 @@ RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, 
 RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
                                    LayerMask mask) {
     if (!Finite(origin.x, origin.y, size.x, size.y, direction.x, direction.y, angle) || std::isnan(distance)) return {};
-    SyncIfMoved();
-    HomeWaiting();
+    ReadyForCast();
     const CastMemo::Key key =
         CastMemo::KeyOf(mask.value, origin.x, origin.y, size.x, size.y, angle, direction.x, direction.y, distance);
     return Remembered(index_, index_.BoxMemo(), key,
