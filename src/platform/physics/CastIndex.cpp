@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
 namespace engine {
 namespace {
 
@@ -12,6 +15,15 @@ bool SameBox(const b2AABB& a, const b2AABB& b) {
 }
 
 }  // namespace
+
+void CastTarget::Follow() {
+    const b2Body& body = *fixture->GetBody();
+    const b2Vec2 c = b2Mul(body.GetTransform(), onBody.center);
+    box = OrientedBox::Make({c.x, c.y}, onBody.half, body.GetAngle() + onBody.angle);
+    // As Box2D's own box of the fixture: the skin around it included.
+    const Vec2 reach = box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
+    bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
+}
 
 int CastIndex::Layers::Add(int layer, const b2AABB& box, int slot) {
     ++counts[layer];
@@ -67,6 +79,8 @@ void CastIndex::MoveStale(std::uint32_t layerBits) {
         for (const int slot : stale_[layer]) {
             Entry& e = entries_[static_cast<std::size_t>(slot)];
             if (!e.stale || e.layer != layer) continue;  // unlinked, or queued twice, since
+            if (e.follow) e.target.Follow();
+            e.follow = false;
             moving_[layer].Move(e.at, e.target.bounds, Where());
             e.stale = false;
         }
@@ -80,6 +94,7 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed)
     if (entries_.size() <= at) entries_.resize(at + 1);
     Entry& e = entries_[at];
     ++epoch_;
+    e.follow = false;  // placed as it now is
     const bool isNew = e.layer < 0;
     const bool stays = !isNew && SameBox(e.target.bounds, target.bounds);
     e.target = target;
@@ -93,6 +108,15 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed)
     const bool fresh = fixed && (isNew || ((e.settled || e.fresh) && stays));
     Unlink(e);
     Insert(e, slot, layer, fresh);
+}
+
+bool CastIndex::Follow(int slot) {
+    const auto at = static_cast<std::size_t>(slot);
+    if (at >= entries_.size() || entries_[at].layer < 0 || entries_[at].settled) return false;
+    ++epoch_;
+    entries_[at].follow = true;
+    Defer(entries_[at], slot);
+    return true;
 }
 
 void CastIndex::SetQueryable(int slot, bool queryable) {

@@ -26,13 +26,23 @@ namespace engine {
 
 class Collider;
 
+// Where a collider's box sits on its body: enough to find it again once the body moves.
+struct BodyBox {
+    b2Vec2 center{0, 0};
+    Vec2 half{};
+    float angle = 0;
+};
+
 // What a cast needs to know of one collider.
 struct CastTarget {
     OrientedBox box;                     // in the world
     b2AABB bounds{};                     // around the fixture, skin included
     Collider* collider = nullptr;        // what a hit reports
     const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests
-    bool queryable = false;              // switched on, on an enabled body
+    BodyBox onBody;
+    bool queryable = false;  // switched on, on an enabled body
+    // Box and bounds from where the fixture's body now stands.
+    void Follow();
     // Whether p lies within its bounds (a point outside cannot be inside the fixture).
     bool MayHold(b2Vec2 p) const {
         return p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
@@ -47,6 +57,10 @@ public:
     // Adds the collider, or moves it to its new box and layer. fixed: on a static body,
     // so it may settle in the grid until it is moved.
     void Place(int slot, int layer, const CastTarget& target, bool fixed);
+    // The collider moved with its body in a step: its box is worked out again from the
+    // body when a cast next asks its layer (so a step pays nothing for the others).
+    // False for one not listed as moving: it must be placed.
+    bool Follow(int slot);
     void SetQueryable(int slot, bool queryable);
     void Remove(int slot);
     // Changes with every change above (and every rebuild of the grid): a cast answered
@@ -83,6 +97,7 @@ private:
         bool settled = false;  // in the grid and the settled trees, not the moving lists
         bool fresh = false;    // static and unmoved, in a moving list until the grid is next built
         bool stale = false;    // moved since its moving list last saw it (queued by layer)
+        bool follow = false;   // stale, and its box is yet to be worked out from its body
     };
     struct Layers {
         b2DynamicTree trees[kLayers];

@@ -201,7 +201,7 @@ void PhysicsBackend::WriteBack() {
         for (int c : b.colliders) {
             ColliderRecord& r = ColliderAt(c);
             r.version = r.object->TransformVersion();
-            Index(c, body);
+            if (!index_.Follow(c)) Index(c);
         }
     }
 }
@@ -612,21 +612,13 @@ void PhysicsBackend::Index(int slot) {
         index_.Remove(slot);
         return;
     }
-    Index(slot, *r.fixture->GetBody());
-}
-
-void PhysicsBackend::Index(int slot, const b2Body& body) {
-    const ColliderRecord& r = ColliderAt(slot);
     CastTarget target;
-    const b2Vec2 c = b2Mul(body.GetTransform(), r.center);
-    target.box = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, body.GetAngle() + r.angle);
-    // As Box2D's own box of the fixture: the skin around it included.
-    const Vec2 reach = target.box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
-    target.bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
     target.collider = r.collider;
     target.fixture = r.fixture;
+    target.onBody = {r.center, {r.half.x, r.half.y}, r.angle};
     target.queryable = Queryable(r);
-    index_.Place(slot, r.layer, target, body.GetType() == b2_staticBody);
+    target.Follow();
+    index_.Place(slot, r.layer, target, r.fixture->GetBody()->GetType() == b2_staticBody);
 }
 
 // ---------------------------------------------------------------- settings

@@ -108,7 +108,6 @@ private:
     void WriteBack();
     // The collider's entry in the cast index, to where its fixture now is.
     void Index(int colliderSlot);
-    void Index(int colliderSlot, const b2Body& body);
     // Whether a cast may report it (its layer is the index's business).
     bool Queryable(const ColliderRecord& r) const;
     // Bodies standing on moving kinematic bodies move with them for the step.
