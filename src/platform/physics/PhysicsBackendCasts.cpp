@@ -131,23 +131,27 @@ bool PhysicsBackend::Queryable(const ColliderRecord& r) const {
     return r.inUse && r.simulated && !r.removing && r.fixture && r.fixture->GetBody()->IsEnabled();
 }
 
-// A cast repeated in a world that has not changed since is answered as it was.
+// A cast repeated in a world that has not changed since is answered as it was (bad
+// input included: it finds nothing again).
 RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
-    if (!Finite(origin.x, origin.y, direction.x, direction.y) || std::isnan(distance)) return {};
     ReadyForCast();
     const CastMemo::Key key = CastMemo::KeyOf(mask.value, origin.x, origin.y, direction.x, direction.y, distance);
-    return Remembered(index_, index_.RayMemo(), key,
-                      [&] { return FindRay(index_, origin, direction, distance, mask); });
+    return Remembered(index_, index_.RayMemo(), key, [&]() -> RaycastHit {
+        if (!Finite(origin.x, origin.y, direction.x, direction.y) || std::isnan(distance)) return {};
+        return FindRay(index_, origin, direction, distance, mask);
+    });
 }
 
 RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
                                    LayerMask mask) {
-    if (!Finite(origin.x, origin.y, size.x, size.y, direction.x, direction.y, angle) || std::isnan(distance)) return {};
     ReadyForCast();
     const CastMemo::Key key =
         CastMemo::KeyOf(mask.value, origin.x, origin.y, size.x, size.y, angle, direction.x, direction.y, distance);
-    return Remembered(index_, index_.BoxMemo(), key,
-                      [&] { return FindBox(index_, origin, size, angle, direction, distance, mask); });
+    return Remembered(index_, index_.BoxMemo(), key, [&]() -> RaycastHit {
+        if (!Finite(origin.x, origin.y, size.x, size.y, direction.x, direction.y, angle) || std::isnan(distance))
+            return {};
+        return FindBox(index_, origin, size, angle, direction, distance, mask);
+    });
 }
 
 }  // namespace engine
