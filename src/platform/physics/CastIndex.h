@@ -147,7 +147,7 @@ private:
     void RebuildGrid();
     // Fresh static colliders join the grid in batches, so building it stays rare.
     void SettleFresh() {
-        if (fresh_ > settledCount_ / 8) RebuildGrid();
+        if (fresh_ != 0 && fresh_ > settledCount_ / 8) RebuildGrid();
     }
     // The grid's cells a box covers, clamped to the grid; false when it misses the grid.
     bool CellsOf(const b2AABB& box, CellRange& range) const;

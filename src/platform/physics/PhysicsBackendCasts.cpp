@@ -34,7 +34,6 @@ RaycastHit FindRay(CastIndex& index, Vec2 origin, Vec2 direction, float distance
     const Vec2 dir = Normalised(direction);
     const b2Vec2 p1(origin.x, origin.y);
     const b2Vec2 p2(origin.x + dir.x * distance, origin.y + dir.y * distance);
-    const RaycastHit inside{nullptr, origin, dir * -1.0f, 0};
 
     if ((p2 - p1).LengthSquared() <= 0) {
         // No ray to cast (Box2D aborts on one): only a collider holding the origin counts.
@@ -44,8 +43,7 @@ RaycastHit FindRay(CastIndex& index, Vec2 origin, Vec2 direction, float distance
         probe.upperBound.Set(origin.x + kPointProbe, origin.y + kPointProbe);
         index.Query(mask, probe, [&](const CastTarget& t) {
             if (!t.queryable || !t.MayHold(p1) || !t.fixture->TestPoint(p1)) return true;
-            hit = inside;
-            hit.collider = t.collider;
+            hit = {t.collider, origin, dir * -1.0f, 0};
             return false;
         });
         return hit;
