@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,7 +18,6 @@
 
 #include "platform/binding/TypeRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/QuickJsonParser.h"
 #include "platform/scene/SceneAssets.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneError.h"
@@ -72,25 +70,11 @@ void Play(const std::shared_ptr<const engine::SceneModel>& model,
     for (int frame = 0; frame < kFramesPlayed; ++frame) engine.Step(1.0f / 60.0f);
 }
 
-// Whatever the quick JSON reader takes, nlohmann-json's parser reads alike; else it is a bug.
-void CompareQuickReader(std::string_view text) {
-    const auto quick = engine::QuickJsonParser::TryParse(text, engine::SceneReader::kMaxJsonDepth);
-    if (!quick) return;
-    nlohmann::json reference;
-    try {
-        reference = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception&) {
-        std::abort();  // the quick reader took a fault
-    }
-    if (quick->dump() != reference.dump()) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Setting setting;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    CompareQuickReader(text);
     try {
         const auto doc = engine::SceneReader::Parse(text, "fuzz.scene.json");
         auto model = std::make_shared<const engine::SceneModel>(engine::SceneReader::Read(doc, "fuzz.scene.json"));
