@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
-#include "platform/scene/QuickJsonParser.h"
 #include "platform/scene/SceneError.h"
 
 namespace engine {
@@ -443,9 +442,6 @@ private:
 }  // namespace
 
 json SceneReader::Parse(std::string_view text, const std::string& file) {
-    // Nearly every file is well-formed: read it quickly, and read anything the quick
-    // reader gives up on again with the builder below, which names the fault.
-    if (auto quick = QuickJsonParser::TryParse(text, kMaxJsonDepth)) return std::move(*quick);
     json document;
     DocumentBuilder builder(document, file);
     try {
