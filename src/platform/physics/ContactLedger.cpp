@@ -124,6 +124,8 @@ std::uint32_t ContactLedger::OpenPair(int a, int b, b2Contact* contact, bool tri
     pair.beganStep = step_;
     pair.trigger = trigger;
     pair.touching = true;
+    pair.mayHearStay = WorkOutMayHearStay(pair);
+    pair.listenersSeen = engine_.ContactListenersVersion();
     pair.inUse = true;
     Link(p);
     events_.push_back({p, pair.generation, Kind::Enter});
@@ -157,16 +159,13 @@ void ContactLedger::Dispatch(unsigned long step) {
     // Only stays someone may hear are kept: listeners that come while they are handed out
     // have not started, so they would not be called anyway.
     for (std::uint32_t p : active_) {
-        const Pair& pair = pairs_[p];
+        Pair& pair = pairs_[p];
         if (pair.beganStep != step && MayHearStay(pair)) stays_.push_back({p, pair.generation, Kind::Stay});
     }
     for (std::size_t i = 0; i < stays_.size(); ++i) {
         const Event e = stays_[i];
         const Pair& pair = pairs_[e.pair];
-        if (!pair.inUse || pair.generation != e.generation || !pair.touching) continue;
-        // A collider switched off by an earlier handler feels nothing more.
-        if (!backend_.ColliderAt(pair.a).simulated || !backend_.ColliderAt(pair.b).simulated) continue;
-        Deliver(e.pair, Kind::Stay);
+        if (pair.inUse && pair.generation == e.generation && pair.touching) Deliver(e.pair, Kind::Stay);
     }
     Flush();
 }
@@ -207,7 +206,16 @@ void ContactLedger::Drop(int slot) {
     }
 }
 
-bool ContactLedger::MayHearStay(const Pair& pair) const {
+bool ContactLedger::MayHearStay(Pair& pair) {
+    const std::uint32_t version = engine_.ContactListenersVersion();
+    if (pair.listenersSeen != version) {
+        pair.mayHearStay = WorkOutMayHearStay(pair);
+        pair.listenersSeen = version;
+    }
+    return pair.mayHearStay;
+}
+
+bool ContactLedger::WorkOutMayHearStay(const Pair& pair) const {
     if (pair.bodyElsewhereA || pair.bodyElsewhereB) return true;  // Deliver looks at the body objects
     const ColliderRecord& a = backend_.ColliderAt(pair.a);
     const ColliderRecord& b = backend_.ColliderAt(pair.b);
@@ -217,15 +225,36 @@ bool ContactLedger::MayHearStay(const Pair& pair) const {
     return Hears(a.object, stay) || Hears(b.object, stay);
 }
 
-template <class Call>
-void ContactLedger::Notify(GameObject& object, ContactHandler handler, const Call& call) {
+void ContactLedger::Tell(GameObject& object, ContactHandler handler, Collider& other) {
     const ContactHandlerSet bit = ContactHandlerBit(handler);
     const std::vector<Behaviour*>& listeners = object.ContactBehaviours();
     // Index loop: a handler may add behaviours to this object.
     for (std::size_t i = 0; i < listeners.size(); ++i) {
         Behaviour& b = *listeners[i];
-        if ((b.ContactHandlers() & bit) && b.HasStarted() && b.IsEnabled() && object.ActiveInHierarchy())
-            engine_.Guarded(b, HandlerName(handler), [&] { call(b); });
+        if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object.ActiveInHierarchy()) continue;
+        engine_.Guarded(b, HandlerName(handler), [&] {
+            switch (handler) {
+                case ContactHandler::TriggerEnter: b.OnTriggerEnter(other); break;
+                case ContactHandler::TriggerStay: b.OnTriggerStay(other); break;
+                default: b.OnTriggerExit(other); break;
+            }
+        });
+    }
+}
+
+void ContactLedger::Tell(GameObject& object, ContactHandler handler, const Collision& collision) {
+    const ContactHandlerSet bit = ContactHandlerBit(handler);
+    const std::vector<Behaviour*>& listeners = object.ContactBehaviours();
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        Behaviour& b = *listeners[i];
+        if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object.ActiveInHierarchy()) continue;
+        engine_.Guarded(b, HandlerName(handler), [&] {
+            switch (handler) {
+                case ContactHandler::CollisionEnter: b.OnCollisionEnter(collision); break;
+                case ContactHandler::CollisionStay: b.OnCollisionStay(collision); break;
+                default: b.OnCollisionExit(collision); break;
+            }
+        });
     }
 }
 
@@ -234,6 +263,8 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     const ColliderRecord& recordA = backend_.ColliderAt(pair.a);
     const ColliderRecord& recordB = backend_.ColliderAt(pair.b);
     if (!Exists(recordA, pair.genA) || !Exists(recordB, pair.genB)) return;
+    // A collider switched off by an earlier handler feels nothing more.
+    if (kind == Kind::Stay && (!recordA.simulated || !recordB.simulated)) return;
     const auto first = pair.trigger ? ContactHandler::TriggerEnter : ContactHandler::CollisionEnter;
     const auto handler = static_cast<ContactHandler>(static_cast<int>(first) + static_cast<int>(kind));
     const ContactHandlerSet bit = ContactHandlerBit(handler);
@@ -253,25 +284,15 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     Collider& ca = *recordA.collider;
     Collider& cb = *recordB.collider;
     if (pair.trigger) {
-        const auto tell = [&](GameObject* object, Collider& other) {
-            if (!object) return;
-            Notify(*object, handler, [&](Behaviour& b) {
-                switch (kind) {
-                    case Kind::Enter: b.OnTriggerEnter(other); break;
-                    case Kind::Stay: b.OnTriggerStay(other); break;
-                    case Kind::Exit: b.OnTriggerExit(other); break;
-                }
-            });
-        };
-        tell(hearA, cb);
-        tell(bodyA, cb);
-        tell(hearB, ca);
-        tell(bodyB, ca);
+        if (hearA) Tell(*hearA, handler, cb);
+        if (bodyA) Tell(*bodyA, handler, cb);
+        if (hearB) Tell(*hearB, handler, ca);
+        if (bodyB) Tell(*bodyB, handler, ca);
         return;
     }
 
-    // Both sides' views, made before any handler runs, so the second side sees the
-    // contact as the first did even if a handler ends it.
+    // Both sides' views come from what is read here, before any handler runs, so the
+    // second side sees the contact as the first did even if a handler ends it.
     b2Vec2 n(0, 0), va, vb;  // n from A to B
     if (const b2Contact* contact = pair.contact) {
         n = NormalOf(*contact);
@@ -281,25 +302,18 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
         va = backend_.VelocityOf(pair.a);
         vb = backend_.VelocityOf(pair.b);
     }
-    Collision forA, forB;
-    if (hearA || bodyA)
-        forA = {&cb, &ca, &cb.gameObject(), Resolve(pair.bodyB), {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
-    if (hearB || bodyB)
-        forB = {&ca, &cb, &ca.gameObject(), Resolve(pair.bodyA), {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
-    const auto tell = [&](GameObject* object, const Collision& collision) {
-        if (!object) return;
-        Notify(*object, handler, [&](Behaviour& b) {
-            switch (kind) {
-                case Kind::Enter: b.OnCollisionEnter(collision); break;
-                case Kind::Stay: b.OnCollisionStay(collision); break;
-                case Kind::Exit: b.OnCollisionExit(collision); break;
-            }
-        });
-    };
-    tell(hearA, forA);
-    tell(bodyA, forA);
-    tell(hearB, forB);
-    tell(bodyB, forB);
+    Rigidbody* const rba = Resolve(pair.bodyA);
+    Rigidbody* const rbb = Resolve(pair.bodyB);
+    if (hearA || bodyA) {
+        const Collision forA{&cb, &ca, &cb.gameObject(), rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
+        if (hearA) Tell(*hearA, handler, forA);
+        if (bodyA) Tell(*bodyA, handler, forA);
+    }
+    if (hearB || bodyB) {
+        const Collision forB{&ca, &cb, &ca.gameObject(), rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
+        if (hearB) Tell(*hearB, handler, forB);
+        if (bodyB) Tell(*bodyB, handler, forB);
+    }
 }
 
 }  // namespace engine

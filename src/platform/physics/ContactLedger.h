@@ -53,6 +53,8 @@ private:
         // Whether that rigidbody sits on another object than its collider (a child collider),
         // whose object then hears the contact too.
         bool bodyElsewhereA = false, bodyElsewhereB = false;
+        bool mayHearStay = false;
+        std::uint32_t listenersSeen = 0;  // the engine's listeners version mayHearStay is for
         unsigned long beganStep = 0;
         std::uint32_t generation = 1;
         std::uint32_t activeSlot = 0;
@@ -73,12 +75,15 @@ private:
     std::uint32_t OpenPair(int a, int b, b2Contact* contact, bool trigger);
     void FreePair(std::uint32_t p);
     void Deactivate(std::uint32_t p);
-    // Whether a stay of the pair may have someone to hear it; Deliver decides for sure.
-    bool MayHearStay(const Pair& pair) const;
+    // Whether a stay of the pair may have someone to hear it (Deliver decides for sure),
+    // worked out again only when listeners have come or gone since.
+    bool MayHearStay(Pair& pair);
+    bool WorkOutMayHearStay(const Pair& pair) const;
     void Deliver(std::uint32_t p, Kind kind);
-    // Calls the handler on each behaviour of the object that overrides it and runs now.
-    template <class Call>
-    void Notify(GameObject& object, ContactHandler handler, const Call& call);
+    // Calls the handler on each behaviour of the object that overrides it and runs now:
+    // a trigger handler with the other collider, a collision handler with this side's view.
+    void Tell(GameObject& object, ContactHandler handler, Collider& other);
+    void Tell(GameObject& object, ContactHandler handler, const Collision& collision);
     void Link(std::uint32_t p);
     void Unlink(std::uint32_t p, int colliderSlot);
 
