@@ -76,12 +76,15 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Player::OnCollisionStay(const engine::Collision& collision) {
-    if (!HasItsParts() || !myBodyCollider->IsEnabled() || !collision.gameObject) return;
+    // Called for every standing contact in every step: each part is looked up once.
+    engine::BoxCollider* bodyCollider = myBodyCollider.get();
+    engine::Rigidbody* body = myRigidbody.get();
+    if (!bodyCollider || !body || !myAnimator || !bodyCollider->IsEnabled() || !collision.gameObject) return;
     engine::GameObject& touched = *collision.gameObject;
-    const float vx = myRigidbody->Velocity().x;
+    const float vx = body->Velocity().x;
     if (touched.CompareTag("Pushable")) {
         if (engine::BoxCollider* box = touched.GetComponent<engine::BoxCollider>()) {
-            const float bottom = gameObject().Position().y - 0.5f * myBodyCollider->GetBounds().size.y;
+            const float bottom = gameObject().Position().y - 0.5f * bodyCollider->GetBounds().size.y;
             const float top = touched.Position().y + 0.5f * box->GetBounds().size.y;
             if (bottom < top && vx != 0) {
                 isPushing = true;

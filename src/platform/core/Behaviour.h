@@ -53,6 +53,7 @@ public:
     bool HasStarted() const { return started_; }
     // Whether its type overrides that handler: physics calls no other.
     bool Overrides(ContactHandler h) const { return (contactHandlers_ & ContactHandlerBit(h)) != 0; }
+    ContactHandlerSet ContactHandlers() const { return contactHandlers_; }
 
 private:
     friend class Engine;

@@ -235,8 +235,10 @@ void Engine::OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixed
         b.wantsFixedUpdate_ = wantsFixedUpdate;
         b.runOrder_ = nextRunOrder_++;
         b.contactHandlers_ = contacts;
-        c.owner_->triggerHandlers_ += (contacts & kTriggerHandlers) != 0;
-        c.owner_->collisionHandlers_ += (contacts & kCollisionHandlers) != 0;
+        if (contacts) {
+            c.owner_->ListContactBehaviour(b);
+            ++contactListenersVersion_;
+        }
     }
     if (creationDepth_ > 0)
         pendingAwake_.push_back(c.GetHandle());
@@ -307,8 +309,10 @@ void Engine::DestroyComponentNow(Component& c) {
         auto& b = static_cast<Behaviour&>(c);
         b.leftRunLists_ = true;
         UpdateRunLists(b);
-        c.owner_->triggerHandlers_ -= (b.contactHandlers_ & kTriggerHandlers) != 0;
-        c.owner_->collisionHandlers_ -= (b.contactHandlers_ & kCollisionHandlers) != 0;
+        if (b.contactHandlers_) {
+            c.owner_->UnlistContactBehaviour(b);
+            ++contactListenersVersion_;
+        }
     }
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });

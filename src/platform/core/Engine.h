@@ -150,6 +150,9 @@ public:
     bool IsSequenceRunning(std::uint64_t id) const { return sequences_.IsRunning(id); }
     void StopSequence(std::uint64_t id) { sequences_.Stop(id); }
     std::size_t RunningSequenceCount() const { return sequences_.RunningCount(); }
+    // Bumped whenever a behaviour that takes contacts comes or goes on any object, so that
+    // physics may keep who hears a contact until it changes.
+    std::uint32_t ContactListenersVersion() const { return contactListenersVersion_; }
     // Runs a handler, turning an escaping exception into an error line.
     template <class F>
     void Guarded(const Component& where, const char* handler, F&& f);
@@ -198,6 +201,7 @@ private:
     RunList updaters_;
     RunList fixedUpdaters_;
     std::uint64_t nextRunOrder_ = 0;  // creation number of the next behaviour
+    std::uint32_t contactListenersVersion_ = 0;
     std::vector<Handle> startBatch_;
     std::vector<Handle> pendingStart_;
     std::vector<Handle> pendingAwake_;

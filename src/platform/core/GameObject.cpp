@@ -136,4 +136,15 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, int typeIndex, bo
     engine_->OnComponentAttached(ref, handlers.update, handlers.fixedUpdate, handlers.contacts);
 }
 
+void GameObject::ListContactBehaviour(Behaviour& b) {
+    contactBehaviours_.push_back(&b);
+    contactHandlers_ |= b.ContactHandlers();
+}
+
+void GameObject::UnlistContactBehaviour(Behaviour& b) {
+    std::erase(contactBehaviours_, &b);  // keeps the others in component order
+    contactHandlers_ = 0;
+    for (const Behaviour* other : contactBehaviours_) contactHandlers_ |= other->ContactHandlers();
+}
+
 }  // namespace engine

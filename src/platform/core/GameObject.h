@@ -82,9 +82,15 @@ public:
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     // Whether a behaviour here takes contacts: physics tells no one else.
-    bool HasContactHandlers() const { return triggerHandlers_ + collisionHandlers_ > 0; }
+    bool HasContactHandlers() const { return contactHandlers_ != 0; }
     // The same for one kind of contact: a trigger's, or a collision's.
-    bool HasContactHandlers(bool trigger) const { return (trigger ? triggerHandlers_ : collisionHandlers_) > 0; }
+    bool HasContactHandlers(bool trigger) const {
+        return (contactHandlers_ & (trigger ? kTriggerHandlers : kCollisionHandlers)) != 0;
+    }
+    // The handlers that some behaviour here overrides, and those behaviours in component
+    // order: physics walks these, not every component.
+    ContactHandlerSet ContactHandlers() const { return contactHandlers_; }
+    const std::vector<Behaviour*>& ContactBehaviours() const { return contactBehaviours_; }
 
 private:
     friend class Engine;
@@ -106,6 +112,8 @@ private:
     Vec3 LocalPositionFor(Vec3 p) const;
     Vec3 ComposedPosition() const;
     Vec3 ComposedScale() const;
+    void ListContactBehaviour(Behaviour& b);
+    void UnlistContactBehaviour(Behaviour& b);
     void TouchTransform(bool listSelf);
     void ListIfWatched();
 
@@ -123,8 +131,8 @@ private:
     bool destroyRequested_ = false;
     bool survivesLoads_ = false;
     std::size_t objectSlot_ = 0;
-    // Behaviours here that override a trigger handler, and a collision handler.
-    int triggerHandlers_ = 0, collisionHandlers_ = 0;
+    std::vector<Behaviour*> contactBehaviours_;
+    ContactHandlerSet contactHandlers_ = 0;  // the union of theirs
     int watch_ = -1;
     int movedSlot_ = -1;  // place in the engine's list of moved objects, -1 when not on it
 };

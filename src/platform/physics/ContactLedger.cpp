@@ -13,10 +13,32 @@ namespace {
 
 Rigidbody* Resolve(Handle h) { return static_cast<Rigidbody*>(Object::Resolve(h)); }
 
-const char* HandlerName(bool trigger, int kind) {
-    static const char* const names[2][3] = {{"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"},
-                                            {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
-    return names[trigger ? 1 : 0][kind];
+// Whether the rigidbody sits on another object than the collider (a child collider).
+bool IsElsewhere(Handle body, const GameObject& colliderObject) {
+    const Rigidbody* rb = Resolve(body);
+    return rb && &rb->gameObject() != &colliderObject;
+}
+
+// The object of a child collider's rigidbody, while that body lives.
+GameObject* BodyObject(bool elsewhere, Handle body) {
+    if (!elsewhere) return nullptr;
+    Rigidbody* rb = Resolve(body);
+    return rb ? &rb->gameObject() : nullptr;
+}
+
+// Whether the collider a pair began with is still there.
+bool Exists(const ColliderRecord& record, std::uint32_t generation) {
+    return record.inUse && record.generation == generation;
+}
+
+bool Hears(const GameObject* object, ContactHandlerSet handler) {
+    return object && (object->ContactHandlers() & handler) != 0;
+}
+
+const char* HandlerName(ContactHandler h) {
+    static const char* const names[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit",
+                                        "OnTriggerEnter",   "OnTriggerStay",   "OnTriggerExit"};
+    return names[static_cast<int>(h)];
 }
 
 // The contact normal from A to B, the value b2Contact::GetWorldManifold gives, without
@@ -97,9 +119,13 @@ std::uint32_t ContactLedger::OpenPair(int a, int b, b2Contact* contact, bool tri
     pair.contact = contact;
     pair.bodyA = backend_.RigidbodyHandleOf(a);
     pair.bodyB = backend_.RigidbodyHandleOf(b);
+    pair.bodyElsewhereA = IsElsewhere(pair.bodyA, *backend_.ColliderAt(a).object);
+    pair.bodyElsewhereB = IsElsewhere(pair.bodyB, *backend_.ColliderAt(b).object);
     pair.beganStep = step_;
     pair.trigger = trigger;
     pair.touching = true;
+    pair.mayHearStay = WorkOutMayHearStay(pair);
+    pair.listenersSeen = engine_.ContactListenersVersion();
     pair.inUse = true;
     Link(p);
     events_.push_back({p, pair.generation, Kind::Enter});
@@ -130,15 +156,16 @@ void ContactLedger::Dispatch(unsigned long step) {
     step_ = step;
     Flush();
     stays_.clear();
-    for (std::uint32_t p : active_)
-        if (pairs_[p].beganStep != step) stays_.push_back({p, pairs_[p].generation, Kind::Stay});
+    // Only stays someone may hear are kept: listeners that come while they are handed out
+    // have not started, so they would not be called anyway.
+    for (std::uint32_t p : active_) {
+        Pair& pair = pairs_[p];
+        if (pair.beganStep != step && MayHearStay(pair)) stays_.push_back({p, pair.generation, Kind::Stay});
+    }
     for (std::size_t i = 0; i < stays_.size(); ++i) {
         const Event e = stays_[i];
         const Pair& pair = pairs_[e.pair];
-        if (!pair.inUse || pair.generation != e.generation || !pair.touching) continue;
-        // A collider switched off by an earlier handler feels nothing more.
-        if (!backend_.ColliderAt(pair.a).simulated || !backend_.ColliderAt(pair.b).simulated) continue;
-        Deliver(e.pair, Kind::Stay);
+        if (pair.inUse && pair.generation == e.generation && pair.touching) Deliver(e.pair, Kind::Stay);
     }
     Flush();
 }
@@ -170,12 +197,6 @@ void ContactLedger::Deactivate(std::uint32_t p) {
     pair.touching = false;
 }
 
-bool ContactLedger::SidesExist(const Pair& pair) const {
-    const ColliderRecord& a = backend_.ColliderAt(pair.a);
-    const ColliderRecord& b = backend_.ColliderAt(pair.b);
-    return a.inUse && a.generation == pair.genA && b.inUse && b.generation == pair.genB;
-}
-
 void ContactLedger::Drop(int slot) {
     auto& own = backend_.ColliderAt(slot).pairs;
     while (!own.empty()) {
@@ -185,82 +206,114 @@ void ContactLedger::Drop(int slot) {
     }
 }
 
-template <class MakeCollision>
-void ContactLedger::Notify(GameObject& object, Kind kind, bool trigger, Collider& other, MakeCollision&& collision) {
-    if (!object.HasContactHandlers(trigger)) return;
-    const char* name = HandlerName(trigger, static_cast<int>(kind));
-    const auto first = trigger ? ContactHandler::TriggerEnter : ContactHandler::CollisionEnter;
-    const auto handler = static_cast<ContactHandler>(static_cast<int>(first) + static_cast<int>(kind));
-    // Index loop: a handler may add components to this object.
-    for (std::size_t i = 0; i < object.Components().size(); ++i) {
-        Component* c = object.Components()[i].get();
-        if (!c->IsBehaviour()) continue;
-        auto* b = static_cast<Behaviour*>(c);
-        if (!b->Overrides(handler) || !b->HasStarted() || !b->IsActiveAndEnabled()) continue;
-        engine_.Guarded(*b, name, [&] {
-            if (trigger) {
-                switch (kind) {
-                    case Kind::Enter: b->OnTriggerEnter(other); break;
-                    case Kind::Stay: b->OnTriggerStay(other); break;
-                    case Kind::Exit: b->OnTriggerExit(other); break;
-                }
-            } else {
-                switch (kind) {
-                    case Kind::Enter: b->OnCollisionEnter(collision()); break;
-                    case Kind::Stay: b->OnCollisionStay(collision()); break;
-                    case Kind::Exit: b->OnCollisionExit(collision()); break;
-                }
+bool ContactLedger::MayHearStay(Pair& pair) {
+    const std::uint32_t version = engine_.ContactListenersVersion();
+    if (pair.listenersSeen != version) {
+        pair.mayHearStay = WorkOutMayHearStay(pair);
+        pair.listenersSeen = version;
+    }
+    return pair.mayHearStay;
+}
+
+bool ContactLedger::WorkOutMayHearStay(const Pair& pair) const {
+    if (pair.bodyElsewhereA || pair.bodyElsewhereB) return true;  // Deliver looks at the body objects
+    const ColliderRecord& a = backend_.ColliderAt(pair.a);
+    const ColliderRecord& b = backend_.ColliderAt(pair.b);
+    if (!Exists(a, pair.genA) || !Exists(b, pair.genB)) return false;
+    const ContactHandlerSet stay =
+        ContactHandlerBit(pair.trigger ? ContactHandler::TriggerStay : ContactHandler::CollisionStay);
+    return Hears(a.object, stay) || Hears(b.object, stay);
+}
+
+void ContactLedger::Tell(GameObject& object, ContactHandler handler, Collider& other) {
+    const ContactHandlerSet bit = ContactHandlerBit(handler);
+    const std::vector<Behaviour*>& listeners = object.ContactBehaviours();
+    // Index loop: a handler may add behaviours to this object.
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        Behaviour& b = *listeners[i];
+        if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object.ActiveInHierarchy()) continue;
+        engine_.Guarded(b, HandlerName(handler), [&] {
+            switch (handler) {
+                case ContactHandler::TriggerEnter: b.OnTriggerEnter(other); break;
+                case ContactHandler::TriggerStay: b.OnTriggerStay(other); break;
+                default: b.OnTriggerExit(other); break;
+            }
+        });
+    }
+}
+
+void ContactLedger::Tell(GameObject& object, ContactHandler handler, const Collision& collision) {
+    const ContactHandlerSet bit = ContactHandlerBit(handler);
+    const std::vector<Behaviour*>& listeners = object.ContactBehaviours();
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        Behaviour& b = *listeners[i];
+        if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object.ActiveInHierarchy()) continue;
+        engine_.Guarded(b, HandlerName(handler), [&] {
+            switch (handler) {
+                case ContactHandler::CollisionEnter: b.OnCollisionEnter(collision); break;
+                case ContactHandler::CollisionStay: b.OnCollisionStay(collision); break;
+                default: b.OnCollisionExit(collision); break;
             }
         });
     }
 }
 
 void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
-    const Pair pair = pairs_[p];  // a copy: handlers may end this contact
-    if (!SidesExist(pair)) return;
-    Collider* ca = backend_.ColliderAt(pair.a).collider;
-    Collider* cb = backend_.ColliderAt(pair.b).collider;
-    GameObject& objA = ca->gameObject();
-    GameObject& objB = cb->gameObject();
-    Rigidbody* rba = Resolve(pair.bodyA);
-    Rigidbody* rbb = Resolve(pair.bodyB);
-    GameObject* bodyObjA = rba && &rba->gameObject() != &objA ? &rba->gameObject() : nullptr;
-    GameObject* bodyObjB = rbb && &rbb->gameObject() != &objB ? &rbb->gameObject() : nullptr;
-    // Many contacts have no handler on either side (a crate resting on the ground):
-    // nothing is made for them.
-    const bool t = pair.trigger;
-    if (!objA.HasContactHandlers(t) && !objB.HasContactHandlers(t) && !(bodyObjA && bodyObjA->HasContactHandlers(t)) &&
-        !(bodyObjB && bodyObjB->HasContactHandlers(t)))
+    const Pair& pair = pairs_[p];
+    const ColliderRecord& recordA = backend_.ColliderAt(pair.a);
+    const ColliderRecord& recordB = backend_.ColliderAt(pair.b);
+    if (!Exists(recordA, pair.genA) || !Exists(recordB, pair.genB)) return;
+    // A collider switched off by an earlier handler feels nothing more.
+    if (kind == Kind::Stay && (!recordA.simulated || !recordB.simulated)) return;
+    const auto first = pair.trigger ? ContactHandler::TriggerEnter : ContactHandler::CollisionEnter;
+    const auto handler = static_cast<ContactHandler>(static_cast<int>(first) + static_cast<int>(kind));
+    const ContactHandlerSet bit = ContactHandlerBit(handler);
+    // Who hears it: each side's object, then its body's object if the collider sits on a
+    // child. Fixed before any handler runs: one added by a handler has not started yet.
+    GameObject* const hearA = Hears(recordA.object, bit) ? recordA.object : nullptr;
+    GameObject* const hearB = Hears(recordB.object, bit) ? recordB.object : nullptr;
+    GameObject* bodyA = BodyObject(pair.bodyElsewhereA, pair.bodyA);
+    GameObject* bodyB = BodyObject(pair.bodyElsewhereB, pair.bodyB);
+    if (!Hears(bodyA, bit)) bodyA = nullptr;
+    if (!Hears(bodyB, bit)) bodyB = nullptr;
+    // Many contacts have no one to hear them (a crate resting on the ground): nothing is
+    // made for them.
+    if (!hearA && !hearB && !bodyA && !bodyB) return;
+
+    // Taken now: handlers may end this contact, and the colliders' records may move.
+    Collider& ca = *recordA.collider;
+    Collider& cb = *recordB.collider;
+    if (pair.trigger) {
+        if (hearA) Tell(*hearA, handler, cb);
+        if (bodyA) Tell(*bodyA, handler, cb);
+        if (hearB) Tell(*hearB, handler, ca);
+        if (bodyB) Tell(*bodyB, handler, ca);
         return;
+    }
 
-    // Both sides' views, made on first use and then kept, so the second side sees the
-    // contact as the first did even if a handler has ended it since.
-    bool made = false;
-    Collision forA, forB;
-    const auto make = [&] {
-        if (made) return;
-        made = true;
-        // An earlier handler may have ended the contact; Box2D has freed it then.
-        const Pair& live = pairs_[p];
-        b2Vec2 n(0, 0), va, vb;  // n from A to B
-        if (const b2Contact* contact = live.inUse && live.generation == pair.generation ? live.contact : nullptr) {
-            n = NormalOf(*contact);
-            va = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
-            vb = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
-        } else {
-            va = backend_.VelocityOf(pair.a);
-            vb = backend_.VelocityOf(pair.b);
-        }
-        forA = {cb, ca, &objB, rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
-        forB = {ca, cb, &objA, rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
-    };
-    const auto collisionA = [&]() -> const Collision& { return make(), forA; };
-    const auto collisionB = [&]() -> const Collision& { return make(), forB; };
-
-    Notify(objA, kind, pair.trigger, *cb, collisionA);
-    if (bodyObjA) Notify(*bodyObjA, kind, pair.trigger, *cb, collisionA);
-    Notify(objB, kind, pair.trigger, *ca, collisionB);
-    if (bodyObjB) Notify(*bodyObjB, kind, pair.trigger, *ca, collisionB);
+    // Both sides' views come from what is read here, before any handler runs, so the
+    // second side sees the contact as the first did even if a handler ends it.
+    b2Vec2 n(0, 0), va, vb;  // n from A to B
+    if (const b2Contact* contact = pair.contact) {
+        n = NormalOf(*contact);
+        va = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
+        vb = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
+    } else {  // ended by an earlier handler: Box2D has freed it
+        va = backend_.VelocityOf(pair.a);
+        vb = backend_.VelocityOf(pair.b);
+    }
+    Rigidbody* const rba = Resolve(pair.bodyA);
+    Rigidbody* const rbb = Resolve(pair.bodyB);
+    if (hearA || bodyA) {
+        const Collision forA{&cb, &ca, &cb.gameObject(), rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
+        if (hearA) Tell(*hearA, handler, forA);
+        if (bodyA) Tell(*bodyA, handler, forA);
+    }
+    if (hearB || bodyB) {
+        const Collision forB{&ca, &cb, &ca.gameObject(), rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
+        if (hearB) Tell(*hearB, handler, forB);
+        if (bodyB) Tell(*bodyB, handler, forB);
+    }
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -49,6 +50,11 @@ private:
         std::uint32_t genA = 0, genB = 0;  // their generations when the contact began
         b2Contact* contact = nullptr;      // null once the contact ended
         Handle bodyA, bodyB;               // each side's rigidbody when the contact began
+        // Whether that rigidbody sits on another object than its collider (a child collider),
+        // whose object then hears the contact too.
+        bool bodyElsewhereA = false, bodyElsewhereB = false;
+        bool mayHearStay = false;
+        std::uint32_t listenersSeen = 0;  // the engine's listeners version mayHearStay is for
         unsigned long beganStep = 0;
         std::uint32_t generation = 1;
         std::uint32_t activeSlot = 0;
@@ -69,11 +75,15 @@ private:
     std::uint32_t OpenPair(int a, int b, b2Contact* contact, bool trigger);
     void FreePair(std::uint32_t p);
     void Deactivate(std::uint32_t p);
-    bool SidesExist(const Pair& pair) const;
+    // Whether a stay of the pair may have someone to hear it (Deliver decides for sure),
+    // worked out again only when listeners have come or gone since.
+    bool MayHearStay(Pair& pair);
+    bool WorkOutMayHearStay(const Pair& pair) const;
     void Deliver(std::uint32_t p, Kind kind);
-    // collision() builds the handler's argument, only once someone is there to take it.
-    template <class MakeCollision>
-    void Notify(GameObject& object, Kind kind, bool trigger, Collider& other, MakeCollision&& collision);
+    // Calls the handler on each behaviour of the object that overrides it and runs now:
+    // a trigger handler with the other collider, a collision handler with this side's view.
+    void Tell(GameObject& object, ContactHandler handler, Collider& other);
+    void Tell(GameObject& object, ContactHandler handler, const Collision& collision);
     void Link(std::uint32_t p);
     void Unlink(std::uint32_t p, int colliderSlot);
 
