@@ -225,36 +225,35 @@ bool ContactLedger::WorkOutMayHearStay(const Pair& pair) const {
     return Hears(a.object, stay) || Hears(b.object, stay);
 }
 
-void ContactLedger::Tell(GameObject& object, ContactHandler handler, Collider& other) {
+namespace {
+
+// The handler's call on b, with what a trigger's or a collision's handlers take.
+void Call(Behaviour& b, ContactHandler handler, Collider& other) {
+    switch (handler) {
+        case ContactHandler::TriggerEnter: b.OnTriggerEnter(other); break;
+        case ContactHandler::TriggerStay: b.OnTriggerStay(other); break;
+        default: b.OnTriggerExit(other); break;
+    }
+}
+void Call(Behaviour& b, ContactHandler handler, const Collision& collision) {
+    switch (handler) {
+        case ContactHandler::CollisionEnter: b.OnCollisionEnter(collision); break;
+        case ContactHandler::CollisionStay: b.OnCollisionStay(collision); break;
+        default: b.OnCollisionExit(collision); break;
+    }
+}
+
+}  // namespace
+
+template <class Other>
+void ContactLedger::Tell(GameObject& object, ContactHandler handler, Other& other) {
     const ContactHandlerSet bit = ContactHandlerBit(handler);
     const std::vector<Behaviour*>& listeners = object.ContactBehaviours();
     // Index loop: a handler may add behaviours to this object.
     for (std::size_t i = 0; i < listeners.size(); ++i) {
         Behaviour& b = *listeners[i];
         if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object.ActiveInHierarchy()) continue;
-        engine_.Guarded(b, HandlerName(handler), [&] {
-            switch (handler) {
-                case ContactHandler::TriggerEnter: b.OnTriggerEnter(other); break;
-                case ContactHandler::TriggerStay: b.OnTriggerStay(other); break;
-                default: b.OnTriggerExit(other); break;
-            }
-        });
-    }
-}
-
-void ContactLedger::Tell(GameObject& object, ContactHandler handler, const Collision& collision) {
-    const ContactHandlerSet bit = ContactHandlerBit(handler);
-    const std::vector<Behaviour*>& listeners = object.ContactBehaviours();
-    for (std::size_t i = 0; i < listeners.size(); ++i) {
-        Behaviour& b = *listeners[i];
-        if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object.ActiveInHierarchy()) continue;
-        engine_.Guarded(b, HandlerName(handler), [&] {
-            switch (handler) {
-                case ContactHandler::CollisionEnter: b.OnCollisionEnter(collision); break;
-                case ContactHandler::CollisionStay: b.OnCollisionStay(collision); break;
-                default: b.OnCollisionExit(collision); break;
-            }
-        });
+        engine_.Guarded(b, HandlerName(handler), [&] { Call(b, handler, other); });
     }
 }
 

@@ -82,8 +82,10 @@ private:
     void Deliver(std::uint32_t p, Kind kind);
     // Calls the handler on each behaviour of the object that overrides it and runs now:
     // a trigger handler with the other collider, a collision handler with this side's view.
-    void Tell(GameObject& object, ContactHandler handler, Collider& other);
-    void Tell(GameObject& object, ContactHandler handler, const Collision& collision);
+    // Each of the object's behaviours that hears handler, in component order. Other: the
+    // Collider a trigger's handlers take, or the Collision a collision's take.
+    template <class Other>
+    void Tell(GameObject& object, ContactHandler handler, Other& other);
     void Link(std::uint32_t p);
     void Unlink(std::uint32_t p, int colliderSlot);
 
