@@ -20,7 +20,8 @@ public:
     ParameterTable(const ParameterTable&) = delete;
     ParameterTable& operator=(const ParameterTable&) = delete;
 
-    // Index of the parameter if it lies in its own bucket, else -1: then Find tells.
+    // Index of the parameter if it lies in its home bucket and its key is its whole name
+    // (a name of up to 16 bytes), else -1: then Find tells.
     int AtHome(const ParameterName& name) const {
         const int i = buckets_[Home(name.key)];
         return i >= 0 && name.key.IsExact() && slots_[static_cast<std::size_t>(i)].key == name.key ? i : -1;
