@@ -156,6 +156,47 @@ TEST_F(QuietAnimator, ABoolHeldAtItsValueLetsItsTransitionGoOnTheFrameItCan) {
     EXPECT_EQ(animator.StateTime(), 0.125f);
 }
 
+// An event of one animator sets a bool on another that has long had nothing to do:
+// played after it in the frame, that one goes in the same frame; played before it,
+// in the next.
+TEST_F(QuietAnimator, ABoolSetByAnotherAnimatorsEventIsSeenWithinTheFrame) {
+    struct Poker : Behaviour {
+        Animator* target = nullptr;
+        void Poke() { target->SetBool("go", true); }
+        static void Describe(TypeBuilder<Poker>& t) { t.Entry("Poke", &Poker::Poke); }
+    };
+    engine().System<TypeRegistry>().Register<Poker>("Poker");
+    const AnimatorControllerRef poking = Controller(R"({"states": [{"name": "Wait", "length": 1,
+        "events": [{"time": 0.5, "function": "Poke"}]}]})");
+    const AnimatorControllerRef poked = Controller(R"({
+      "states": [{"name": "Idle", "length": 1, "loop": true}, {"name": "Run", "length": 1, "loop": true}],
+      "transitions": [{"from": "Idle", "to": "Run", "bools": {"go": true}}]
+    })");
+    const auto make = [&](const char* name, const AnimatorControllerRef& controller) -> Animator& {
+        Animator& a = Object(name).AddComponent<Animator>();
+        a.SetController(controller);
+        return a;
+    };
+    Animator& before = make("PokedBefore", poked);
+    Animator& poker = make("Poker", poking);
+    Animator& after = make("PokedAfter", poked);
+    Poker& p = poker.gameObject().AddComponent<Poker>();
+    p.target = &after;
+    Frames(3, 0.125f);
+    EXPECT_EQ(after.CurrentState(), "Idle");
+    Frames(1, 0.125f);
+    EXPECT_EQ(after.CurrentState(), "Run") << "the event fired in this frame";
+    EXPECT_EQ(after.StateTime(), 0.125f) << "entered at the start of its step, it plays the frame";
+
+    p.target = &before;
+    poker.SetController(poking);
+    Frames(4, 0.125f);
+    EXPECT_EQ(before.CurrentState(), "Idle") << "it had played this frame before the event";
+    Frames(1, 0.125f);
+    EXPECT_EQ(before.CurrentState(), "Run");
+    EXPECT_EQ(before.StateTime(), 0.125f);
+}
+
 // Many names, short and long, added before and after the controller: each keeps
 // its own value, and transitions still read the names they were made with.
 TEST_F(QuietAnimator, ManyParametersKeepTheirValuesAndTransitionsTheirNames) {
