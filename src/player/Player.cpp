@@ -164,8 +164,11 @@ void Player::VerticalCapStep() {
 }
 
 void Player::FrictionStep() {
-    engine::PhysicsMaterialRef wanted = (myState == State::Idle && IsGrounded()) ? highFrictMat : nullptr;
-    if (myBodyCollider->SharedMaterial() != wanted) myBodyCollider->SetSharedMaterial(std::move(wanted));
+    // Compared by address: the material changes hands only when it changes.
+    const bool high = myState == State::Idle && IsGrounded();
+    const engine::PhysicsMaterial* wanted = high ? highFrictMat.get() : nullptr;
+    if (myBodyCollider->SharedMaterial().get() != wanted)
+        myBodyCollider->SetSharedMaterial(high ? highFrictMat : nullptr);
 }
 
 bool Player::HasItsParts() const {

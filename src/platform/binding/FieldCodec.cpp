@@ -109,7 +109,7 @@ void FieldCodec<LayerMask>::Read(const json& v, FieldContext& ctx, LayerMask& ou
     if (!v.is_array()) ctx.Fail("expected a mask number or a list of layers 0 to 31");
     LayerMask mask;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        FieldContext::Scope step(ctx, "[" + std::to_string(i) + "]");
+        FieldContext::Scope step(ctx, i);
         int layer = 0;
         FieldCodec<int>::Read(v[i], ctx, layer);
         if (layer < 0 || layer >= GameObject::kLayerCount) ctx.Fail("a layer is a number from 0 to 31");

@@ -288,7 +288,7 @@ struct FieldCodec<std::vector<T>> {
         out.clear();
         out.reserve(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
-            FieldContext::Scope step(ctx, "[" + std::to_string(i) + "]");
+            FieldContext::Scope step(ctx, i);
             T value{};
             FieldCodec<T>::Read(v[i], ctx, value);
             out.push_back(std::move(value));

@@ -2,6 +2,9 @@
 // What a field reader needs from the scene being read: references to its
 // objects, components, templates and assets, the type table, and a way to
 // report a bad value that names where it sits (e.g. "sounds[2].clip").
+#include <array>
+#include <charconv>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +37,15 @@ public:
             s.assign(owner);
             s += '.';
             s += field;
+        }
+        // "[index]", written into the step's kept string.
+        Scope(FieldContext& ctx, std::size_t index) : ctx_(ctx) {
+            std::array<char, 24> digits;
+            char* end = std::to_chars(digits.data(), digits.data() + digits.size(), index).ptr;
+            std::string& s = ctx_.Enter();
+            s.assign(1, '[');
+            s.append(digits.data(), end);
+            s += ']';
         }
         ~Scope() { --ctx_.depth_; }
         Scope(const Scope&) = delete;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
 namespace engine {
 namespace {
 
@@ -12,6 +15,15 @@ bool SameBox(const b2AABB& a, const b2AABB& b) {
 }
 
 }  // namespace
+
+void CastTarget::Follow() {
+    const b2Body& body = *fixture->GetBody();
+    const b2Vec2 c = b2Mul(body.GetTransform(), onBody.center);
+    box = OrientedBox::Make({c.x, c.y}, onBody.half, body.GetAngle() + onBody.angle);
+    // As Box2D's own box of the fixture: the skin around it included.
+    const Vec2 reach = box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
+    bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
+}
 
 int CastIndex::Layers::Add(int layer, const b2AABB& box, int slot) {
     ++counts[layer];
@@ -29,12 +41,23 @@ void CastIndex::Insert(Entry& e, int slot, int layer, bool fresh) {
     e.settled = false;
     e.fresh = fresh;
     fresh_ += fresh;
-    e.proxy = moving_.Add(layer, e.target.bounds, slot);
+    moving_[layer].Add(e.target.bounds, slot, Where());
+    movingLayers_ |= 1u << layer;
+}
+
+void CastIndex::Unlist(Entry& e) {
+    MovingList& list = moving_[e.layer];
+    list.Remove(e.at, Where());
+    if (list.Empty()) movingLayers_ &= ~(1u << e.layer);
+    e.at = -1;
 }
 
 void CastIndex::Unlink(Entry& e) {
     if (e.layer < 0) return;
-    (e.settled ? settled_ : moving_).Remove(e.layer, e.proxy);
+    if (e.settled)
+        settled_.Remove(e.layer, e.proxy);
+    else
+        Unlist(e);
     if (e.wideProxy >= 0) wide_.Remove(e.layer, e.wideProxy);
     settledCount_ -= e.settled;
     fresh_ -= e.fresh;
@@ -43,8 +66,7 @@ void CastIndex::Unlink(Entry& e) {
     e.settled = e.fresh = e.stale = false;  // a queued slot no longer stale is passed over
 }
 
-void CastIndex::Defer(Entry& e, int slot, b2Vec2 displacement) {
-    e.lastMove = displacement;
+void CastIndex::Defer(Entry& e, int slot) {
     if (e.stale) return;
     e.stale = true;
     stale_[e.layer].push_back(slot);
@@ -57,7 +79,9 @@ void CastIndex::MoveStale(std::uint32_t layerBits) {
         for (const int slot : stale_[layer]) {
             Entry& e = entries_[static_cast<std::size_t>(slot)];
             if (!e.stale || e.layer != layer) continue;  // unlinked, or queued twice, since
-            moving_.trees[layer].MoveProxy(e.proxy, e.target.bounds, e.lastMove);
+            if (e.follow) e.target.Follow();
+            e.follow = false;
+            moving_[layer].Move(e.at, e.target.bounds, Where());
             e.stale = false;
         }
         stale_[layer].clear();
@@ -65,17 +89,18 @@ void CastIndex::MoveStale(std::uint32_t layerBits) {
     staleLayers_ &= ~layerBits;
 }
 
-void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed, b2Vec2 displacement) {
+void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed) {
     const auto at = static_cast<std::size_t>(slot);
     if (entries_.size() <= at) entries_.resize(at + 1);
     Entry& e = entries_[at];
     ++epoch_;
+    e.follow = false;  // placed as it now is
     const bool isNew = e.layer < 0;
     const bool stays = !isNew && SameBox(e.target.bounds, target.bounds);
     e.target = target;
     if (e.layer == layer && !e.settled) {
         if (e.fresh && !stays) e.fresh = false, --fresh_;  // it moves: it stays in the tree
-        if (!stays) Defer(e, slot, displacement);
+        if (!stays) Defer(e, slot);
         return;
     }
     if (e.layer == layer && stays) return;  // settled, and still where it was
@@ -83,6 +108,15 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed,
     const bool fresh = fixed && (isNew || ((e.settled || e.fresh) && stays));
     Unlink(e);
     Insert(e, slot, layer, fresh);
+}
+
+bool CastIndex::Follow(int slot) {
+    const auto at = static_cast<std::size_t>(slot);
+    if (at >= entries_.size() || entries_[at].layer < 0 || entries_[at].settled) return false;
+    ++epoch_;
+    entries_[at].follow = true;
+    Defer(entries_[at], slot);
+    return true;
 }
 
 void CastIndex::SetQueryable(int slot, bool queryable) {
@@ -102,11 +136,11 @@ void CastIndex::Remove(int slot) {
 
 void CastIndex::RebuildGrid() {
     ++epoch_;  // the same answers, but ties may be met in another order
-    // The fresh colliders leave the moving trees for the settled ones.
+    // The fresh colliders leave the moving lists for the settled trees.
     for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
         Entry& e = entries_[slot];
         if (!e.fresh) continue;
-        moving_.Remove(e.layer, e.proxy);
+        Unlist(e);
         e.proxy = settled_.Add(e.layer, e.target.bounds, static_cast<int>(slot));
         if (!Gridded(e.target.bounds)) e.wideProxy = wide_.Add(e.layer, e.target.bounds, static_cast<int>(slot));
         e.fresh = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The colliders that casts can find, by layer, so that a cast pays only for the
 // layers its mask holds (a look-out for the player's layer does not walk the ground
-// around it). Colliders that move live in one bounding-box tree per layer. Those on
+// around it). Colliders that move live in one list per layer, sorted along x. Those on
 // static bodies that have stayed where they were placed (nearly all of a level) live
 // in a flat grid, which answers the small casts that are made every step (ground
 // probes, short rays) by reading a cell or two, and in a tree per layer of their own
@@ -18,6 +18,7 @@
 #include "platform/physics/BoxSweep.h"
 #include "platform/physics/CastMemo.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/MovingList.h"
 
 class b2Fixture;
 
@@ -25,13 +26,23 @@ namespace engine {
 
 class Collider;
 
+// Where a collider's box sits on its body: enough to find it again once the body moves.
+struct BodyBox {
+    b2Vec2 center{0, 0};
+    Vec2 half{};
+    float angle = 0;
+};
+
 // What a cast needs to know of one collider.
 struct CastTarget {
     OrientedBox box;                     // in the world
     b2AABB bounds{};                     // around the fixture, skin included
     Collider* collider = nullptr;        // what a hit reports
     const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests
-    bool queryable = false;              // switched on, on an enabled body
+    BodyBox onBody;
+    bool queryable = false;  // switched on, on an enabled body
+    // Box and bounds from where the fixture's body now stands.
+    void Follow();
     // Whether p lies within its bounds (a point outside cannot be inside the fixture).
     bool MayHold(b2Vec2 p) const {
         return p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
@@ -43,10 +54,13 @@ class CastIndex {
 public:
     static constexpr int kLayers = 32;
 
-    // Adds the collider, or moves it to its new box and layer. displacement: how far it
-    // moved since the last placement (lets the tree grow its box the way it goes).
-    // fixed: on a static body, so it may settle in the grid until it is moved.
-    void Place(int slot, int layer, const CastTarget& target, bool fixed, b2Vec2 displacement = {0, 0});
+    // Adds the collider, or moves it to its new box and layer. fixed: on a static body,
+    // so it may settle in the grid until it is moved.
+    void Place(int slot, int layer, const CastTarget& target, bool fixed);
+    // The collider moved with its body in a step: its box is worked out again from the
+    // body when a cast next asks its layer (so a step pays nothing for the others).
+    // False for one not listed as moving: it must be placed.
+    bool Follow(int slot);
     void SetQueryable(int slot, bool queryable);
     void Remove(int slot);
     // Changes with every change above (and every rebuild of the grid): a cast answered
@@ -76,13 +90,14 @@ private:
 
     struct Entry {
         CastTarget target;
-        int layer = -1;  // -1: not in the index
-        int proxy = -1;
-        int wideProxy = -1;     // settled but too large for the grid: in a wide tree too
-        bool settled = false;   // in the grid and the settled trees, not the moving ones
-        bool fresh = false;     // static and unmoved, in a moving tree until the grid is next built
-        bool stale = false;     // moved since its moving tree last saw it (queued by layer)
-        b2Vec2 lastMove{0, 0};  // its latest displacement, for the tree's guess of where it goes
+        int layer = -1;        // -1: not in the index
+        int proxy = -1;        // settled: in its layer's settled tree
+        int wideProxy = -1;    // settled but too large for the grid: in a wide tree too
+        int at = -1;           // not settled: its place in its layer's moving list
+        bool settled = false;  // in the grid and the settled trees, not the moving lists
+        bool fresh = false;    // static and unmoved, in a moving list until the grid is next built
+        bool stale = false;    // moved since its moving list last saw it (queued by layer)
+        bool follow = false;   // stale, and its box is yet to be worked out from its body
     };
     struct Layers {
         b2DynamicTree trees[kLayers];
@@ -120,9 +135,10 @@ private:
     template <class F>
     bool RayCastTrees(const Layers& layers, std::uint32_t bits, b2RayCastInput& input, F& f) const;
     void Insert(Entry& e, int slot, int layer, bool fresh);
-    // A moving collider's tree box follows it only once a cast asks its layer: most
-    // layers of moving things (enemies, their shots) are never cast against.
-    void Defer(Entry& e, int slot, b2Vec2 displacement);
+    void Unlist(Entry& e);
+    // A moving collider's place in its list follows it only once a cast asks its layer:
+    // most layers of moving things (enemies, their shots) are never cast against.
+    void Defer(Entry& e, int slot);
     void CatchUp(std::uint32_t layerBits) {
         if (layerBits & staleLayers_) MoveStale(layerBits & staleLayers_);
     }
@@ -131,7 +147,7 @@ private:
     void RebuildGrid();
     // Fresh static colliders join the grid in batches, so building it stays rare.
     void SettleFresh() {
-        if (fresh_ > settledCount_ / 8) RebuildGrid();
+        if (fresh_ != 0 && fresh_ > settledCount_ / 8) RebuildGrid();
     }
     // The grid's cells a box covers, clamped to the grid; false when it misses the grid.
     bool CellsOf(const b2AABB& box, CellRange& range) const;
@@ -162,8 +178,15 @@ private:
         }
     };
 
-    Layers moving_, settled_, wide_;
-    std::vector<int> stale_[kLayers];  // slots whose moving tree box lags, by layer
+    // Tells an entry where its moving list now keeps it.
+    auto Where() {
+        return [this](int slot, int at) { entries_[static_cast<std::size_t>(slot)].at = at; };
+    }
+
+    MovingList moving_[kLayers];
+    std::uint32_t movingLayers_ = 0;  // layers whose moving list holds a collider
+    Layers settled_, wide_;
+    std::vector<int> stale_[kLayers];  // slots whose place in the moving list lags, by layer
     std::uint32_t staleLayers_ = 0;
     std::vector<Entry> entries_;  // by collider slot
     // The grid: cells in rows from its lower corner, each a run of items.
@@ -244,7 +267,10 @@ template <class F>
 void CastIndex::Query(LayerMask mask, const b2AABB& box, F&& f) {
     SettleFresh();
     CatchUp(mask.value);
-    if (!QueryTrees(moving_, mask.value, box, f)) return;
+    for (std::uint32_t bits = mask.value & movingLayers_; bits; bits &= bits - 1)
+        if (!moving_[__builtin_ctz(bits)].Query(
+                box, [&](int slot) { return f(entries_[static_cast<std::size_t>(slot)].target); }))
+            return;
     const std::uint32_t settledLayers = mask.value & settled_.populated;
     if (!settledLayers) return;
     CellRange range;
@@ -262,7 +288,11 @@ template <class F>
 void CastIndex::RayCast(LayerMask mask, b2RayCastInput input, F&& f) {
     SettleFresh();
     CatchUp(mask.value);
-    if (!RayCastTrees(moving_, mask.value, input, f)) return;
+    for (std::uint32_t bits = mask.value & movingLayers_; bits; bits &= bits - 1)
+        if (!moving_[__builtin_ctz(bits)].RayCast(input, [&](const b2RayCastInput& in, int slot) {
+                return f(in, entries_[static_cast<std::size_t>(slot)].target);
+            }))
+            return;
     const std::uint32_t settledLayers = mask.value & settled_.populated;
     if (!settledLayers) return;
     const b2Vec2 end = input.p1 + input.maxFraction * (input.p2 - input.p1);

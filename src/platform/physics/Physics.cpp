@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -10,12 +11,13 @@ PhysicsWorld& World() { return Engine::Current().System<PhysicsWorld>(); }
 
 }  // namespace
 
+// Casts are made many times a step: straight to the backend.
 RaycastHit Physics::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
-    return World().Raycast(origin, direction, distance, mask);
+    return World().Backend().Raycast(origin, direction, distance, mask);
 }
 
 RaycastHit Physics::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance, LayerMask mask) {
-    return World().BoxCast(origin, size, angle, direction, distance, mask);
+    return World().Backend().BoxCast(origin, size, angle, direction, distance, mask);
 }
 
 Vec2 Physics::Gravity() { return World().Gravity(); }

@@ -192,7 +192,6 @@ void PhysicsBackend::WriteBack() {
         const b2Vec2 p = body.GetPosition();
         b.steppedTo = p;
         if (Same(p, b.lastPosition)) continue;
-        const b2Vec2 moved = p - b.lastPosition;
         b.lastPosition = p;
         // Not a move by game code: the object is not listed as moved, and the body and its
         // colliders are in step with where it now is.
@@ -202,7 +201,7 @@ void PhysicsBackend::WriteBack() {
         for (int c : b.colliders) {
             ColliderRecord& r = ColliderAt(c);
             r.version = r.object->TransformVersion();
-            Index(c, body, moved);
+            if (!index_.Follow(c)) Index(c);
         }
     }
 }
@@ -607,27 +606,19 @@ b2Vec2 PhysicsBackend::VelocityOf(int colliderSlot) const {
     return r.body >= 0 ? BodyAt(r.body).body->GetLinearVelocity() : b2Vec2(0, 0);
 }
 
-void PhysicsBackend::Index(int slot, b2Vec2 displacement) {
+void PhysicsBackend::Index(int slot) {
     const ColliderRecord& r = ColliderAt(slot);
     if (!r.fixture) {
         index_.Remove(slot);
         return;
     }
-    Index(slot, *r.fixture->GetBody(), displacement);
-}
-
-void PhysicsBackend::Index(int slot, const b2Body& body, b2Vec2 displacement) {
-    const ColliderRecord& r = ColliderAt(slot);
     CastTarget target;
-    const b2Vec2 c = b2Mul(body.GetTransform(), r.center);
-    target.box = OrientedBox::Make({c.x, c.y}, {r.half.x, r.half.y}, body.GetAngle() + r.angle);
-    // As Box2D's own box of the fixture: the skin around it included.
-    const Vec2 reach = target.box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
-    target.bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
     target.collider = r.collider;
     target.fixture = r.fixture;
+    target.onBody = {r.center, {r.half.x, r.half.y}, r.angle};
     target.queryable = Queryable(r);
-    index_.Place(slot, r.layer, target, body.GetType() == b2_staticBody, displacement);
+    target.Follow();
+    index_.Place(slot, r.layer, target, r.fixture->GetBody()->GetType() == b2_staticBody);
 }
 
 // ---------------------------------------------------------------- settings

@@ -102,12 +102,12 @@ private:
     void SyncTransforms();
     // The same before a cast, when anything watched moved since the last sync.
     void SyncIfMoved();
+    void ReadyForCast();
     void SyncCollider(int slot);
     void Teleport(BodyRecord& b);
     void WriteBack();
     // The collider's entry in the cast index, to where its fixture now is.
-    void Index(int colliderSlot, b2Vec2 displacement = {0, 0});
-    void Index(int colliderSlot, const b2Body& body, b2Vec2 displacement);
+    void Index(int colliderSlot);
     // Whether a cast may report it (its layer is the index's business).
     bool Queryable(const ColliderRecord& r) const;
     // Bodies standing on moving kinematic bodies move with them for the step.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxSweep.h"
 #include "platform/physics/PhysicsBackend.h"
@@ -33,7 +34,6 @@ RaycastHit FindRay(CastIndex& index, Vec2 origin, Vec2 direction, float distance
     const Vec2 dir = Normalised(direction);
     const b2Vec2 p1(origin.x, origin.y);
     const b2Vec2 p2(origin.x + dir.x * distance, origin.y + dir.y * distance);
-    const RaycastHit inside{nullptr, origin, dir * -1.0f, 0};
 
     if ((p2 - p1).LengthSquared() <= 0) {
         // No ray to cast (Box2D aborts on one): only a collider holding the origin counts.
@@ -43,8 +43,7 @@ RaycastHit FindRay(CastIndex& index, Vec2 origin, Vec2 direction, float distance
         probe.upperBound.Set(origin.x + kPointProbe, origin.y + kPointProbe);
         index.Query(mask, probe, [&](const CastTarget& t) {
             if (!t.queryable || !t.MayHold(p1) || !t.fixture->TestPoint(p1)) return true;
-            hit = inside;
-            hit.collider = t.collider;
+            hit = {t.collider, origin, dir * -1.0f, 0};
             return false;
         });
         return hit;
@@ -119,29 +118,38 @@ RaycastHit Remembered(const CastIndex& index, CastMemo& memo, const CastMemo::Ke
 
 }  // namespace
 
+// Casts see what game code moved or re-parented since the last one; nearly always
+// nothing, so that is checked here, inline.
+void PhysicsBackend::ReadyForCast() {
+    if (engine_.AnyObjectMoved()) SyncIfMoved();
+    if (!waiting_.empty()) HomeWaiting();
+}
+
 bool PhysicsBackend::Queryable(const ColliderRecord& r) const {
     return r.inUse && r.simulated && !r.removing && r.fixture && r.fixture->GetBody()->IsEnabled();
 }
 
-// A cast repeated in a world that has not changed since is answered as it was.
+// A cast repeated in a world that has not changed since is answered as it was (bad
+// input included: it finds nothing again).
 RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
-    if (!Finite(origin.x, origin.y, direction.x, direction.y) || std::isnan(distance)) return {};
-    SyncIfMoved();
-    HomeWaiting();
+    ReadyForCast();
     const CastMemo::Key key = CastMemo::KeyOf(mask.value, origin.x, origin.y, direction.x, direction.y, distance);
-    return Remembered(index_, index_.RayMemo(), key,
-                      [&] { return FindRay(index_, origin, direction, distance, mask); });
+    return Remembered(index_, index_.RayMemo(), key, [&]() -> RaycastHit {
+        if (!Finite(origin.x, origin.y, direction.x, direction.y) || std::isnan(distance)) return {};
+        return FindRay(index_, origin, direction, distance, mask);
+    });
 }
 
 RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
                                    LayerMask mask) {
-    if (!Finite(origin.x, origin.y, size.x, size.y, direction.x, direction.y, angle) || std::isnan(distance)) return {};
-    SyncIfMoved();
-    HomeWaiting();
+    ReadyForCast();
     const CastMemo::Key key =
         CastMemo::KeyOf(mask.value, origin.x, origin.y, size.x, size.y, angle, direction.x, direction.y, distance);
-    return Remembered(index_, index_.BoxMemo(), key,
-                      [&] { return FindBox(index_, origin, size, angle, direction, distance, mask); });
+    return Remembered(index_, index_.BoxMemo(), key, [&]() -> RaycastHit {
+        if (!Finite(origin.x, origin.y, size.x, size.y, direction.x, direction.y, angle) || std::isnan(distance))
+            return {};
+        return FindBox(index_, origin, size, angle, direction, distance, mask);
+    });
 }
 
 }  // namespace engine

@@ -36,6 +36,7 @@ public:
 
 private:
     friend class Collider;
+    friend class Physics;
     friend class Rigidbody;
     PhysicsBackend& Backend() { return *backend_; }
 

@@ -18,7 +18,16 @@ namespace {
 using nlohmann::json;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-std::string Item(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+std::string Item(std::string_view list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+
+// Where an object lies in the file ("objects[1].children[0]"), spelt out only for a message.
+struct Place {
+    const Place* parent;
+    std::string_view list;
+    std::size_t index;
+
+    std::string Text() const { return (parent ? parent->Text() + "." : std::string()) + Item(list, index); }
+};
 
 class Reader {
 public:
@@ -37,7 +46,7 @@ public:
             if (!it->is_array()) Fail("", "objects", "expected a list of objects");
             m_.objects.reserve(it->size());
             for (std::size_t i = 0; i < it->size(); ++i)
-                m_.objects.push_back(ReadObject((*it)[i], Item("objects", i), -1, true, 1));
+                m_.objects.push_back(ReadObject((*it)[i], Place{nullptr, "objects", i}, -1, true, 1));
         }
         m_.sceneObjects = m_.objectSlots;
         m_.sceneComponents = m_.componentSlots;
@@ -45,7 +54,8 @@ public:
             if (!it->is_array()) Fail("", "templates", "expected a list of objects");
             for (std::size_t i = 0; i < it->size(); ++i) {
                 SceneModel::Range range{m_.objectSlots, 0, m_.componentSlots, 0};
-                m_.templates.push_back(ReadObject((*it)[i], Item("templates", i), static_cast<int>(i), true, 1));
+                m_.templates.push_back(
+                    ReadObject((*it)[i], Place{nullptr, "templates", i}, static_cast<int>(i), true, 1));
                 range.objectEnd = m_.objectSlots;
                 range.componentEnd = m_.componentSlots;
                 m_.templateRanges.push_back(range);
@@ -89,10 +99,15 @@ private:
         return keys;
     }
 
-    std::string ReadString(const json& v, const std::string& object, const std::string& field, bool nonEmpty) {
-        if (!v.is_string() || (nonEmpty && v.get_ref<const std::string&>().empty()))
-            Fail(object, field, nonEmpty ? "expected a non-empty string" : "expected a string");
-        return v.get<std::string>();
+    // What is wrong with v as a string (a non-empty one when nonEmpty), or nullptr.
+    static const char* StringFault(const json& v, bool nonEmpty) {
+        if (v.is_string() && !(nonEmpty && v.get_ref<const std::string&>().empty())) return nullptr;
+        return nonEmpty ? "expected a non-empty string" : "expected a string";
+    }
+
+    std::string ReadString(const json& v, const std::string& object, std::string_view field, bool nonEmpty) {
+        if (const char* fault = StringFault(v, nonEmpty)) Fail(object, std::string(field), fault);
+        return v.get_ref<const std::string&>();
     }
 
     float ReadNumber(const json& v, const std::string& object, const std::string& field) {
@@ -109,17 +124,18 @@ private:
                 v.size() == 3 ? ReadNumber(v[2], object, field) : defaultZ};
     }
 
-    void AddId(const std::string& id, SceneModel::Id entry, const std::string& object, const std::string& field) {
-        auto [it, added] = m_.ids.emplace(id, entry);
-        if (!added) Fail(object, field, "the id " + Quoted(id) + " is also used by " + it->second.label);
+    // Adds id; when the file used it already, fails naming the first user.
+    void AddId(const std::string& id, SceneModel::Id&& entry, const std::string& object, std::string_view field) {
+        auto [it, added] = m_.ids.try_emplace(id, std::move(entry));
+        if (!added) Fail(object, std::string(field), "the id " + Quoted(id) + " is also used by " + it->second.label);
     }
 
     // owner: the template being read, or -1 for the scene; top: not nested in another object.
-    SceneModel::Object ReadObject(json& v, const std::string& path, int owner, bool top, int depth) {
-        if (!v.is_object()) Fail(path, "", "expected an object");
+    SceneModel::Object ReadObject(json& v, const Place& place, int owner, bool top, int depth) {
+        if (!v.is_object()) Fail(place.Text(), "", "expected an object");
         SceneModel::Object o;
         if (m_.objectSlots == SceneReader::kMaxObjects)
-            Fail(path, "", "a file holds at most " + std::to_string(SceneReader::kMaxObjects) + " objects");
+            Fail(place.Text(), "", "a file holds at most " + std::to_string(SceneReader::kMaxObjects) + " objects");
         o.slot = m_.objectSlots++;
         enum { kId, kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kParent, kComponents, kChildren };
         static constexpr std::array<std::string_view, 11> kKeys = {"id",     "name",       "tag",      "layer",
@@ -127,12 +143,17 @@ private:
                                                                    "parent", "components", "children"};
         const Keys<11> keys = Collect(v, kKeys);
         const auto find = [&](int key) { return keys.at[static_cast<std::size_t>(key)]; };
-        if (const json* id = find(kId)) o.id = ReadString(*id, path, "id", true);
+        // Read before the object has its label: a fault names its place.
+        const auto readName = [&](const json& name, const char* field, bool nonEmpty) {
+            if (const char* fault = StringFault(name, nonEmpty)) Fail(place.Text(), field, fault);
+            return name.get_ref<const std::string&>();
+        };
+        if (const json* id = find(kId)) o.id = readName(*id, "id", true);
         if (const json* name = find(kName))
-            o.name = ReadString(*name, path, "name", false);
+            o.name = readName(*name, "name", false);
         else
             o.name = o.id.empty() ? "GameObject" : o.id;
-        o.label = o.id.empty() ? Quoted(o.name) + " (" + path + ")" : Quoted(o.id);
+        o.label = o.id.empty() ? Quoted(o.name) + " (" + place.Text() + ")" : Quoted(o.id);
         const std::string& label = o.label;
 
         if (keys.unknown) Fail(label, *keys.unknown, "no such key");
@@ -141,7 +162,7 @@ private:
         if (!o.id.empty()) {
             SceneModel::Id entry{templateRoot ? SceneModel::Id::Kind::Template : SceneModel::Id::Kind::Object, o.slot,
                                  owner, (templateRoot ? "template " : "object ") + label};
-            AddId(o.id, entry, label, "id");
+            AddId(o.id, std::move(entry), label, "id");
         }
         if (const json* it = find(kTag)) o.tag = ReadString(*it, label, "tag", true);
         if (const json* it = find(kLayer)) {
@@ -168,7 +189,7 @@ private:
             if (!it->is_array()) Fail(label, "components", "expected a list of components");
             o.components.reserve(it->size());
             for (std::size_t i = 0; i < it->size(); ++i)
-                o.components.push_back(ReadComponent((*it)[i], label, Item("components", i), owner));
+                o.components.push_back(ReadComponent((*it)[i], label, i, owner));
         }
         if (json* it = find(kChildren)) {
             if (!it->is_array()) Fail(label, "children", "expected a list of objects");
@@ -177,36 +198,39 @@ private:
                      "objects are nested deeper than " + std::to_string(SceneReader::kMaxHierarchyDepth));
             o.children.reserve(it->size());
             for (std::size_t i = 0; i < it->size(); ++i)
-                o.children.push_back(ReadObject((*it)[i], path + "." + Item("children", i), owner, false, depth + 1));
+                o.children.push_back(ReadObject((*it)[i], Place{&place, "children", i}, owner, false, depth + 1));
         }
         return o;
     }
 
-    SceneModel::Component ReadComponent(json& v, const std::string& object, const std::string& path, int owner) {
-        if (!v.is_object()) Fail(object, path, "expected {\"type\": name, \"fields\": {...}}");
+    SceneModel::Component ReadComponent(json& v, const std::string& object, std::size_t index, int owner) {
+        // "components[index]" and a step into it, made only when named.
+        const auto at = [index](std::string_view step) { return Item("components", index) + std::string(step); };
+        if (!v.is_object()) Fail(object, at(""), "expected {\"type\": name, \"fields\": {...}}");
         static constexpr std::array<std::string_view, 4> kKeys = {"type", "id", "enabled", "fields"};
         const Keys<4> keys = Collect(v, kKeys);
-        if (keys.unknown) Fail(object, path + "." + *keys.unknown, "no such key");
+        if (keys.unknown) Fail(object, at(".") + *keys.unknown, "no such key");
         SceneModel::Component c;
         if (m_.componentSlots == SceneReader::kMaxObjects)
-            Fail(object, path, "a file holds at most " + std::to_string(SceneReader::kMaxObjects) + " components");
+            Fail(object, at(""), "a file holds at most " + std::to_string(SceneReader::kMaxObjects) + " components");
         c.slot = m_.componentSlots++;
         const json* type = keys.at[0];
-        if (!type) Fail(object, path + ".type", "a component needs its type name");
+        if (!type) Fail(object, at(".type"), "a component needs its type name");
         if (!type->is_string() || type->get_ref<const std::string&>().empty())
-            Fail(object, path + ".type", "expected a non-empty string");
+            Fail(object, at(".type"), "expected a non-empty string");
         c.type = type->get_ref<const std::string&>();
         if (const json* it = keys.at[1]) {
-            c.id = ReadString(*it, object, path + ".id", true);
+            const std::string field = at(".id");
+            c.id = ReadString(*it, object, field, true);
             AddId(c.id, {SceneModel::Id::Kind::Component, c.slot, owner, c.type + " component " + Quoted(c.id)}, object,
-                  path + ".id");
+                  field);
         }
         if (const json* it = keys.at[2]) {
             if (!it->is_boolean()) Fail(object, c.type + ".enabled", "expected true or false");
             c.enabled = it->get<bool>();
         }
         if (json* it = keys.at[3]) {
-            if (!it->is_object()) Fail(object, path + ".fields", "expected an object of field values");
+            if (!it->is_object()) Fail(object, at(".fields"), "expected an object of field values");
             c.fields = std::move(*it);  // the document is ours: no copy of every value
         }
         return c;

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneSet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -37,7 +38,8 @@ struct Listed {
 };
 
 // Reads folder/name, following a link only while it stays inside the folder.
-std::string ReadInside(const fs::path& folder, const Listed& file, const std::string& label, std::size_t& budget) {
+std::vector<std::uint8_t> ReadInside(const fs::path& folder, const Listed& file, const std::string& label,
+                                     std::size_t& budget) {
     fs::path real = folder / file.name;
     if (file.link) {
         std::error_code ec;
@@ -49,7 +51,11 @@ std::string ReadInside(const fs::path& folder, const Listed& file, const std::st
     auto bytes = FileSystem::ReadAll(real.string(), std::min(SceneSet::kMaxFileBytes, budget), error);
     if (!bytes) throw SceneError(label, "", "", error);
     budget -= bytes->size();
-    return std::string(bytes->begin(), bytes->end());
+    return std::move(*bytes);
+}
+
+std::string_view Text(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -84,7 +90,7 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
     auto assets = std::make_shared<SceneAssets>();
     if (assetsFile) {
         const std::string file = label(kAssetsFile);
-        *assets = SceneAssets::Read(SceneReader::Parse(ReadInside(root, *assetsFile, file, budget), file), file,
+        *assets = SceneAssets::Read(SceneReader::Parse(Text(ReadInside(root, *assetsFile, file, budget)), file), file,
                                     types.AssetKinds());
     }
     set.assets_ = assets;
@@ -94,7 +100,7 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
     for (const Listed& listed : sceneFiles) {
         const std::string file = label(listed.name);
         auto model = std::make_shared<SceneModel>(
-            SceneReader::Read(SceneReader::Parse(ReadInside(root, listed, file, budget), file), file));
+            SceneReader::Read(SceneReader::Parse(Text(ReadInside(root, listed, file, budget)), file), file));
         if (model->buildIndex < 0) throw SceneError(file, "", "buildIndex", "a scene file names its build index");
         auto [other, added] = fileOfIndex.emplace(model->buildIndex, file);
         if (!added)

@@ -293,6 +293,11 @@ TEST_F(FieldCodecTest, RefusesValuesOfTheWrongKindOrOutOfRange) {
          "no such field; its fields: name, volume, beats"},
         {"steps", R"([{"name": "a", "beats": [1, 2.5]}])", "steps[0].beats[1]", "expected a whole number"},
         {"steps", R"([7])", "steps[0]", "expected an object of field values"},
+        {"steps", R"([{"beats": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, "12"]}, {}])", "steps[0].beats[12]",
+         "expected a whole number"},
+        {"steps", R"([{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {"beats": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]},
+                      {"beats": [true]}])",
+         "steps[11].beats[0]", "expected a whole number"},
         {"maybe", "true", "maybe", "expected a whole number"},
     };
     for (const auto& c : cases) {

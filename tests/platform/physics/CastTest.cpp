@@ -460,6 +460,29 @@ TEST_P(MovingRowCast, BodiesMovedUnseenThenRelayeredOrRemovedAreMetOnlyAsTheyNow
     EXPECT_FALSE(Physics::BoxCast({9, 0}, {1, 0.5f}, 0, {1, 0}, 0.1f, movers)) << "where m3 began";
 }
 
+// Stepped, then changed before any cast: a box resized, one switched off and on, one
+// body turned kinematic. Each is met at the place the step took it, as it now is.
+TEST_P(MovingRowCast, BodiesChangedAfterAStepAreMetWhereTheStepLeftThem) {
+    const LayerMask movers = LayerMask::Of(kLayer8);
+    Steps(1);
+    row[2]->GetComponent<engine::BoxCollider>()->SetSize({1, 3});
+    row[4]->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    row[4]->GetComponent<engine::BoxCollider>()->SetEnabled(true);
+    row[6]->GetComponent<engine::Rigidbody>()->SetBodyType(BodyType::Kinematic);
+    const float top = row[0]->Position().y + 0.5f;
+    // A box cast meets the boxes the casts keep (a ray is tested on Box2D's own fixture).
+    const auto distanceDown = [&](float x) {
+        return Physics::BoxCast({x, 50}, {0.5f, 0.5f}, 0, {0, -1}, 100, movers).distance + 0.25f;
+    };
+    EXPECT_NEAR(distanceDown(0), 50 - top, 1e-3f);
+    EXPECT_NEAR(distanceDown(6), 50 - top - 1, 1e-3f) << "resized about its centre";
+    EXPECT_NEAR(distanceDown(12), 50 - top, 1e-3f);
+    EXPECT_NEAR(distanceDown(18), 50 - top, 1e-3f);
+    Steps(1);
+    EXPECT_NEAR(distanceDown(18), 50 - row[6]->Position().y - 0.5f, 1e-3f) << "kinematic, still moving up";
+    EXPECT_GT(row[6]->Position().y + 0.5f, top);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layers, MovingRowCast, ::testing::Values(CrowdCase{"Few", 12}, CrowdCase{"Crowd", 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 

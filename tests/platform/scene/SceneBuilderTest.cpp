@@ -238,6 +238,21 @@ TEST_F(SceneBuilderTest, AFaultyDocumentNamesTheObjectAndFieldAndMakesNothing) {
          "the parents form a cycle"},
         {"parent on a nested object", R"([{"id": "a", "children": [{"id": "b", "parent": "a"}]}])", "\"b\"", "parent",
          "a nested object's parent is the object it is nested in"},
+        {"nested entry not an object", R"([{"id": "a", "children": [{"name": "B", "children": [{}, 7]}]}])",
+         "objects[0].children[0].children[1]", "", "expected an object"},
+        {"nested id not a string", R"([{"id": "a", "children": [{}, {"id": 5}]}])", "objects[0].children[1]", "id",
+         "expected a non-empty string"},
+        {"name not a string", R"([{}, {"name": ["x"]}])", "objects[1]", "name", "expected a string"},
+        {"eleventh component not an object",
+         R"([{"id": "hero", "components": [{"type": "Shot"}, {"type": "Shot"}, {"type": "Shot"}, {"type": "Shot"},
+             {"type": "Shot"}, {"type": "Shot"}, {"type": "Shot"}, {"type": "Shot"}, {"type": "Shot"},
+             {"type": "Shot"}, "Shot"]}])",
+         "\"hero\"", "components[10]", "expected {\"type\": name, \"fields\": {...}}"},
+        {"component without a type", R"([{"name": "Crate", "components": [{"type": "Shot"}, {"id": "x"}]}])",
+         "\"Crate\" (objects[0])", "components[1].type", "a component needs its type name"},
+        {"component id used twice",
+         R"([{"id": "hero", "components": [{"type": "Shot", "id": "s"}, {"type": "Watcher", "id": "s"}]}])", "\"hero\"",
+         "components[1].id", "the id \"s\" is also used by Shot component \"s\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
