@@ -16,7 +16,7 @@ void AnimationSystem::Advance(float scaledSeconds, float realSeconds) {
     engine_.ForEachComponentOfType<Animator>([&](Animator& a) {
         if (!a.playing_) return;
         const float seconds = a.unscaledTime ? realSeconds : scaledSeconds;
-        if (seconds > 0) a.Advance(seconds);
+        if (seconds > 0) a.Tick(seconds);
     });
 }
 

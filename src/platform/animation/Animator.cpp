@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimatorController.h"
@@ -21,41 +22,6 @@ constexpr int kMaxRoundsPerFrame = 16;
 
 const std::string kNoState;
 
-// Parameters of one kind (booleans or triggers) by name; keys and values lie in one
-// small array apart from the names, so that a lookup and its write read it alone.
-class ParameterTable {
-public:
-    // Index of the parameter, or -1.
-    int Find(const ParameterName& name) const {
-        for (std::size_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].key == name.key && (name.key.IsExact() || names_[i] == name.text)) return static_cast<int>(i);
-        return -1;
-    }
-    int FindOrAdd(const ParameterName& name) {
-        if (const int i = Find(name); i >= 0) return i;
-        slots_.push_back({name.key, false});
-        names_.emplace_back(name.text);
-        return static_cast<int>(slots_.size() - 1);
-    }
-    bool Get(int i) const { return slots_[static_cast<std::size_t>(i)].value; }
-    const std::string& Name(int i) const { return names_[static_cast<std::size_t>(i)]; }
-    // Whether the value changed.
-    bool Set(int i, bool value) {
-        bool& held = slots_[static_cast<std::size_t>(i)].value;
-        if (held == value) return false;
-        held = value;
-        return true;
-    }
-
-private:
-    struct Slot {
-        ParameterName::Key key;
-        bool value;
-    };
-    std::vector<Slot> slots_;
-    std::vector<std::string> names_;
-};
-
 }  // namespace
 
 struct Animator::State {
@@ -69,7 +35,6 @@ struct Animator::State {
         std::uint32_t conditionCount = 0;
     };
 
-    ParameterTable bools;
     ParameterTable triggers;
     std::vector<Rule> rules;
     std::vector<std::pair<int, bool>> conditions;  // bool index, required value
@@ -97,6 +62,8 @@ void Animator::SetController(AnimatorControllerRef controller) {
     s.conditions.clear();
     controller_ = std::move(controller);
     ++entries_;
+    still_ = false;
+    quietUntil_ = -std::numeric_limits<float>::infinity();
     if (!controller_) {
         current_ = -1;
         here_ = nullptr;
@@ -113,7 +80,7 @@ void Animator::SetController(AnimatorControllerRef controller) {
         r.firstCondition = static_cast<std::uint32_t>(s.conditions.size());
         r.conditionCount = static_cast<std::uint32_t>(t.conditions.size());
         for (const auto& cond : t.conditions)
-            s.conditions.emplace_back(s.bools.FindOrAdd(ParameterName(cond.parameter)), cond.value);
+            s.conditions.emplace_back(bools_.FindOrAdd(ParameterName(cond.parameter)), cond.value);
         s.rules.push_back(r);
     }
     // The default state's events at time 0 fire with the first frame, once behaviours exist.
@@ -146,14 +113,13 @@ bool Animator::IsTriggerSet(const ParameterName& name) const {
     return i >= 0 && state_->triggers.Get(i);
 }
 
-void Animator::SetBool(const ParameterName& name, bool value) {
-    State& s = *state_;
-    if (s.bools.Set(s.bools.FindOrAdd(name), value)) settled_ = false;
+void Animator::SetBoolAway(std::string_view name, bool value) {
+    if (bools_.Set(bools_.FindOrAdd(ParameterName(name)), value)) settled_ = false;
 }
 
 bool Animator::GetBool(const ParameterName& name) const {
-    const int i = state_->bools.Find(name);
-    return i >= 0 && state_->bools.Get(i);
+    const int i = bools_.Find(name);
+    return i >= 0 && bools_.Get(i);
 }
 
 std::vector<std::string> Animator::TriggerHistory() const {
@@ -173,11 +139,34 @@ const std::string& Animator::CurrentState() const {
 float Animator::StateTime() const { return time_; }
 
 void Animator::Advance(float seconds) {
+    // Until this step has run whole, every frame takes it.
+    still_ = false;
+    quietUntil_ = -std::numeric_limits<float>::infinity();
     if (!controller_ || !(seconds > 0)) return;
     if (!FireDueEvents()) return;
     if (!TakeTransitions()) return;
     if (!Run(seconds)) return;
-    TakeTransitions();
+    if (!TakeTransitions()) return;
+    NoteWhatIsDue();
+}
+
+// After a whole step, the events due up to the current time have fired: the next
+// thing that can happen is the next event, or the state's end (a loop's new round,
+// or what exit-time transitions wait for); until then, while no parameter changes,
+// a frame only moves the clock.
+void Animator::NoteWhatIsDue() {
+    const AnimatorController::State& here = *here_;
+    if (!(here.length > 0) || (!here.loop && time_ >= here.length)) {
+        still_ = true;
+        return;
+    }
+    float until = here.length;
+    for (const auto& e : here.events)
+        if (e.time > firedUpTo_) {
+            until = std::min(until, e.time);
+            break;
+        }
+    quietUntil_ = until;
 }
 
 void Animator::Enter(int state) {
@@ -205,7 +194,7 @@ int Animator::FindTransition() const {
         bool hold = true;
         for (std::uint32_t c = 0; c < r.conditionCount && hold; ++c) {
             const auto& [index, value] = s.conditions[r.firstCondition + c];
-            hold = s.bools.Get(index) == value;
+            hold = bools_.Get(index) == value;
         }
         if (hold) return static_cast<int>(i);
     }

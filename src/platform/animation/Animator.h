@@ -11,6 +11,7 @@
 // comes. An event that no behaviour takes writes a warning line.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ParameterName.h"
+#include "platform/animation/ParameterTable.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -33,7 +35,13 @@ public:
     // Inline, so that a name written in the code has its key made when compiled.
     void SetTrigger(std::string_view name) { SetTrigger(ParameterName(name)); }
     void ResetTrigger(std::string_view name) { ResetTrigger(ParameterName(name)); }
-    void SetBool(std::string_view name, bool value) { SetBool(ParameterName(name), value); }
+    // Set every frame by the game, nearly always to the value it has: a name that lies
+    // in its own bucket costs a lookup and a compare.
+    void SetBool(std::string_view name, bool value) {
+        const int i = bools_.AtHome(ParameterName(name));
+        if (i < 0) return SetBoolAway(name, value);
+        if (bools_.Set(i, value)) settled_ = false;
+    }
     bool GetBool(std::string_view name) const { return GetBool(ParameterName(name)); }
     // Whether the trigger is set and not yet consumed by a transition.
     bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(ParameterName(name)); }
@@ -62,10 +70,24 @@ private:
 
     void SetTrigger(const ParameterName& name);
     void ResetTrigger(const ParameterName& name);
-    void SetBool(const ParameterName& name, bool value);
+    // The name is passed on as it came, so that the inline lookup keeps its key in registers.
+    void SetBoolAway(std::string_view name, bool value);
     bool GetBool(const ParameterName& name) const;
     bool IsTriggerSet(const ParameterName& name) const;
 
+    // A frame in which nothing is due (no event, no end of the state, no transition)
+    // only moves the clock; any other takes the full step.
+    void Tick(float seconds) {
+        const float t = time_ + seconds;
+        if (settled_) {
+            if (t < quietUntil_) {
+                time_ = t;
+                return;
+            }
+            if (still_) return;
+        }
+        Advance(seconds);
+    }
     // One frame of the state machine: due events, transitions, time, transitions.
     void Advance(float seconds);
     void Enter(int state);
@@ -73,6 +95,7 @@ private:
     bool Run(float seconds);
     bool FireDueEvents();
     int FindTransition() const;
+    void NoteWhatIsDue();
 
     // The playing state, read every frame, lies here; parameters and rules in state_.
     bool playing_ = false;  // awake, switched on and on an active object (OnEnable to OnDisable)
@@ -85,6 +108,12 @@ private:
     // No transition can be taken, and nothing a transition reads (state, time at
     // the end of the state, parameters) has changed since that was found.
     bool settled_ = false;
+    // While settled: the clock may run on alone while it stays below quietUntil_ (the
+    // next event's time or the state's end); a still animator's clock stands (a state
+    // of no length, or one that has played to its end and does not loop).
+    bool still_ = false;
+    float quietUntil_ = -std::numeric_limits<float>::infinity();
+    ParameterTable bools_;
     std::unique_ptr<State> state_;
 };
 

@@ -1,0 +1,69 @@
+#pragma once
+// An animator's parameters of one kind (booleans or triggers) by name. A parameter
+// keeps its index for good, so transitions refer to it by index. Names are spread
+// over buckets by a multiplier chosen so that, as far as it can be, every name lies
+// in a bucket of its own: a name written in the code, its key made when compiled,
+// then finds its parameter with one multiply and one compare of keys (AtHome).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/animation/ParameterName.h"
+
+namespace engine {
+
+class ParameterTable {
+public:
+    ParameterTable() = default;
+    // Buckets may point into the table itself.
+    ParameterTable(const ParameterTable&) = delete;
+    ParameterTable& operator=(const ParameterTable&) = delete;
+
+    // Index of the parameter if it lies in its home bucket and its key is its whole name
+    // (a name of up to 16 bytes), else -1: then Find tells.
+    int AtHome(const ParameterName& name) const {
+        const int i = buckets_[Home(name.key)];
+        return i >= 0 && name.key.IsExact() && slots_[static_cast<std::size_t>(i)].key == name.key ? i : -1;
+    }
+    // Index of the parameter, or -1.
+    int Find(const ParameterName& name) const;
+    int FindOrAdd(const ParameterName& name);
+
+    bool Get(int i) const { return slots_[static_cast<std::size_t>(i)].value; }
+    // Whether the value changed.
+    bool Set(int i, bool value) {
+        bool& held = slots_[static_cast<std::size_t>(i)].value;
+        if (held == value) return false;
+        held = value;
+        return true;
+    }
+    const std::string& Name(int i) const { return names_[static_cast<std::size_t>(i)]; }
+
+private:
+    struct Slot {
+        ParameterName::Key key;
+        bool value;
+    };
+    // An empty table's two buckets, shared: lookups need no check for emptiness.
+    static constexpr std::int32_t kNoBuckets[2] = {-1, -1};
+
+    // Folds to a constant for a name known when compiled.
+    static std::uint64_t Mix(const ParameterName::Key& key) {
+        return (key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full) ^ key.size;
+    }
+    std::size_t Home(const ParameterName::Key& key) const {
+        return static_cast<std::size_t>((Mix(key) * multiplier_) >> shift_);
+    }
+    void Spread(std::size_t bucketCount);
+    std::size_t Fill(std::size_t bucketCount, std::uint64_t multiplier);
+
+    const std::int32_t* buckets_ = kNoBuckets;  // -1: empty; else an index into slots_
+    std::uint64_t multiplier_ = 1;
+    unsigned shift_ = 63;  // 64 - log2 of the bucket count
+    std::vector<Slot> slots_;
+    std::vector<std::int32_t> storage_;  // the buckets, once there is a parameter
+    std::vector<std::string> names_;
+};
+
+}  // namespace engine
