@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-Engine* current = nullptr;
-
 // Accumulated float frame times drift; a wait counts as over within this margin.
 constexpr double kTimeTolerance = 1e-6;
 
@@ -34,8 +32,8 @@ Engine::Engine(Settings settings)
       sequences_([this](Handle owner, const char* what) {
           if (auto* c = static_cast<Component*>(Object::Resolve(owner))) ReportHandlerError(*c, "sequence", what);
       }) {
-    previousCurrent_ = current;
-    current = this;
+    previousCurrent_ = current_;
+    current_ = this;
 }
 
 Engine::~Engine() {
@@ -44,21 +42,16 @@ Engine::~Engine() {
     objects_.clear();
     systemsByType_.clear();
     systems_.clear();
-    current = previousCurrent_;
+    current_ = previousCurrent_;
 }
 
-Engine& Engine::Current() {
-    if (!current) throw std::logic_error("no engine is running");
-    return *current;
-}
-
-Engine* Engine::CurrentOrNull() { return current; }
+void Engine::NoEngineRunning() { throw std::logic_error("no engine is running"); }
 
 // ---------------------------------------------------------------- frame
 
 void Engine::Step(float realDeltaTime) {
-    Engine* outer = current;
-    current = this;
+    Engine* outer = current_;
+    current_ = this;
     ++frame_;
     unscaledDeltaTime_ = realDeltaTime;
     const float scaled = realDeltaTime * timeScale_;
@@ -76,7 +69,7 @@ void Engine::Step(float realDeltaTime) {
     FlushDestroyed();   // 7
     if (pendingLoad_) CarryOutSceneLoad();
     CompactLists();
-    current = outer;
+    current_ = outer;
 }
 
 void Engine::RunFrames(int count, float realDeltaTime) {
@@ -359,11 +352,11 @@ void Engine::RegisterScene(int buildIndex, SceneFactory factory) { scenes_[build
 void Engine::LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
 
 void Engine::LoadSceneNow(int buildIndex) {
-    Engine* outer = current;
-    current = this;
+    Engine* outer = current_;
+    current_ = this;
     pendingLoad_ = buildIndex;
     CarryOutSceneLoad();
-    current = outer;
+    current_ = outer;
 }
 
 void Engine::CarryOutSceneLoad() {

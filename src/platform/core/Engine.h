@@ -56,9 +56,14 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine that game code talks to through the static facades.
-    static Engine& Current();
-    static Engine* CurrentOrNull();
+    // The engine that game code talks to through the static facades (asked for many
+    // times a frame: inline).
+    static Engine& Current() {
+        if (!current_) [[unlikely]]
+            NoEngineRunning();
+        return *current_;
+    }
+    static Engine* CurrentOrNull() { return current_; }
 
     // ---- frame ----
     void Step(float realDeltaTime);
@@ -158,6 +163,8 @@ public:
     void Guarded(const Component& where, const char* handler, F&& f);
 
 private:
+    [[noreturn]] static void NoEngineRunning();
+    static inline Engine* current_ = nullptr;
     friend class GameObject;
     friend class Component;
 
