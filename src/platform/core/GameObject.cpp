@@ -142,9 +142,10 @@ void GameObject::ListContactBehaviour(Behaviour& b) {
 }
 
 void GameObject::UnlistContactBehaviour(Behaviour& b) {
-    std::erase(contactBehaviours_, &b);  // keeps the others in component order
+    contactBehaviours_.erase(&b);  // keeps the others in component order
     contactHandlers_ = 0;
-    for (const Behaviour* other : contactBehaviours_) contactHandlers_ |= other->ContactHandlers();
+    for (std::size_t i = 0; i < contactBehaviours_.size(); ++i)
+        contactHandlers_ |= contactBehaviours_[i]->ContactHandlers();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
+#include "platform/core/InlineList.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/TypeId.h"
@@ -90,7 +91,7 @@ public:
     // The handlers that some behaviour here overrides, and those behaviours in component
     // order: physics walks these, not every component.
     ContactHandlerSet ContactHandlers() const { return contactHandlers_; }
-    const std::vector<Behaviour*>& ContactBehaviours() const { return contactBehaviours_; }
+    const InlineList<Behaviour, 2>& ContactBehaviours() const { return contactBehaviours_; }
 
 private:
     friend class Engine;
@@ -131,7 +132,7 @@ private:
     bool destroyRequested_ = false;
     bool survivesLoads_ = false;
     std::size_t objectSlot_ = 0;
-    std::vector<Behaviour*> contactBehaviours_;
+    InlineList<Behaviour, 2> contactBehaviours_;
     ContactHandlerSet contactHandlers_ = 0;  // the union of theirs
     int watch_ = -1;
     int movedSlot_ = -1;  // place in the engine's list of moved objects, -1 when not on it

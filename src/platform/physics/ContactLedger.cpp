@@ -248,7 +248,7 @@ void Call(Behaviour& b, ContactHandler handler, const Collision& collision) {
 template <class Other>
 void ContactLedger::Tell(GameObject& object, ContactHandler handler, Other& other) {
     const ContactHandlerSet bit = ContactHandlerBit(handler);
-    const std::vector<Behaviour*>& listeners = object.ContactBehaviours();
+    const auto& listeners = object.ContactBehaviours();
     // Index loop: a handler may add behaviours to this object.
     for (std::size_t i = 0; i < listeners.size(); ++i) {
         Behaviour& b = *listeners[i];
