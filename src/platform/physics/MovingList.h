@@ -58,13 +58,13 @@ public:
     template <class F>
     bool RayCast(b2RayCastInput& input, F&& f) const {
         const b2Vec2 p1 = input.p1, d = input.p2 - input.p1;
-        const b2Vec2 n = b2Abs(b2Cross(1.0f, d));  // |normal| of the segment, for the separating axis
+        const b2Vec2 normal = b2Cross(1.0f, d), reach = b2Abs(normal);  // the segment's separating axis
         b2AABB box = SegmentBox(input);
         for (auto it = First(box.lowerBound.x); it != items_.end() && it->bounds.lowerBound.x <= box.upperBound.x;
              ++it) {
             if (it->slot < 0 || !Overlaps(it->bounds, box)) continue;
             const b2Vec2 c = it->bounds.GetCenter(), h = it->bounds.GetExtents();
-            if (std::fabs(b2Dot(b2Cross(1.0f, d), p1 - c)) - b2Dot(n, h) > 0) continue;
+            if (std::fabs(b2Dot(normal, p1 - c)) - b2Dot(reach, h) > 0) continue;
             const float value = f(static_cast<const b2RayCastInput&>(input), it->slot);
             if (value == 0) return false;
             if (value > 0 && value < input.maxFraction) {
