@@ -63,6 +63,13 @@ std::shared_ptr<const TemplatePlans> SceneBuilder::Check(const TypeRegistry& typ
     // A creation group that never closes: no handler of the scratch objects ever runs.
     Engine scratch;
     scratch.BeginCreationGroup();
+    return Check(types, model, assets, scratch);
+}
+
+std::shared_ptr<const TemplatePlans> SceneBuilder::Check(const TypeRegistry& types,
+                                                         const std::shared_ptr<const SceneModel>& model,
+                                                         const std::shared_ptr<const SceneAssets>& assets,
+                                                         Engine& scratch) {
     // Filled in below; the scratch templates that refer to them are never copied.
     auto plans = std::make_shared<TemplatePlans>(model->templates.size());
     for (std::size_t i = 0; i < plans->size(); ++i) (*plans)[i].name = model->templates[i].name;
@@ -108,6 +115,8 @@ void SceneBuilder::Build(Engine& engine) {
     sceneOwn_->objects.resize(static_cast<std::size_t>(model_->sceneObjects));
     sceneOwn_->components.resize(static_cast<std::size_t>(model_->sceneComponents));
     scene_ = sceneOwn_;
+    madeObjects_.reserve(static_cast<std::size_t>(model_->sceneObjects));
+    madeComponents_.reserve(static_cast<std::size_t>(model_->sceneComponents));
     Guarded([&] {
         for (const auto& o : model_->objects) Make(engine, o, nullptr, nullptr, -1);
         for (const auto& o : model_->objects) {
