@@ -307,11 +307,17 @@ Handle SceneBuilder::HandleOf(const SceneModel::Id& id, bool component) {
 GameObject* SceneBuilder::ObjectFor(const json& ref) {
     if (ref.is_null()) return nullptr;
     if (!IsIdRef(ref, "object")) Fail("expected {\"object\": id} or null");
-    const SceneModel::Id& id = Lookup(ref, "object");
+    return ObjectById(ref["object"].get_ref<const std::string&>());
+}
+
+GameObject* SceneBuilder::ObjectById(const std::string& name) {
+    auto it = model_->ids.find(name);
+    if (it == model_->ids.end()) Fail("nothing in this file has the id " + Quoted(name));
+    const SceneModel::Id& id = it->second;
     if (id.kind == SceneModel::Id::Kind::Component)
-        Fail(Quoted(ref["object"].get<std::string>()) + " is a component (" + id.label + "), not an object");
+        Fail(Quoted(name) + " is a component (" + id.label + "), not an object");
     if (id.kind == SceneModel::Id::Kind::Template && id.owner != building_)
-        Fail(Quoted(ref["object"].get<std::string>()) + " is a template; refer to it as {\"template\": id}");
+        Fail(Quoted(name) + " is a template; refer to it as {\"template\": id}");
     return Resolve<GameObject>(HandleOf(id, false));
 }
 
@@ -325,7 +331,7 @@ Component* SceneBuilder::ComponentFor(const json& ref) {
     }
     if (ref.is_object() && ref.size() == 2 && ref.contains("object") && ref["object"].is_string() &&
         ref.contains("type") && ref["type"].is_string()) {
-        GameObject* go = ObjectFor(json{{"object", ref["object"]}});
+        GameObject* go = ObjectById(ref["object"].get_ref<const std::string&>());
         const std::string& type = ref["type"].get_ref<const std::string&>();
         const TypeInfo* info = types_.Find(type);
         if (!info) Fail("no component type is named " + Quoted(type));

@@ -91,6 +91,8 @@ private:
     TemplateRef MakeTemplate(int index);
 
     const SceneModel::Id& Lookup(const nlohmann::json& ref, const char* key);
+    // The object of the file with that id (see ObjectFor).
+    GameObject* ObjectById(const std::string& id);
     Handle HandleOf(const SceneModel::Id& id, bool component);
 
     // FieldContext
