@@ -10,18 +10,19 @@ namespace engine {
 class GameObject;
 class Rigidbody;
 
-struct BodyRecord {
+// What the walks after each step read (write-back, riders) fills the first cache line.
+struct alignas(64) BodyRecord {
     b2Body* body = nullptr;
-    Rigidbody* rigidbody = nullptr;  // null: the static holder of one collider without a body
     GameObject* object = nullptr;
-    std::uint32_t version = 0;   // object's transform version when last in step with the body
+    std::vector<int> colliders;  // slots of the colliders on this body
     b2Vec2 lastPosition{0, 0};   // where the object was last put
     b2Vec2 steppedTo{0, 0};      // where the last step left the body (kinematic riders)
-    std::vector<int> colliders;  // slots of the colliders on this body
-    b2Vec2 moveTarget{0, 0};
-    b2Vec2 velocityBeforeMove{0, 0};
+    std::uint32_t version = 0;   // object's transform version when last in step with the body
     bool hasMoveTarget = false;
     bool inUse = false;
+    Rigidbody* rigidbody = nullptr;  // null: the static holder of one collider without a body
+    b2Vec2 moveTarget{0, 0};
+    b2Vec2 velocityBeforeMove{0, 0};
 };
 
 }  // namespace engine

@@ -23,6 +23,16 @@ void CastTarget::Follow() {
     // As Box2D's own box of the fixture: the skin around it included.
     const Vec2 reach = box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
     bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
+    // Exactly unturned: a turn of -0 holds a sine of -0, which the copy does not redo.
+    const b2Rot& q = body.GetTransform().q;
+    bodyAt = body.GetPosition();
+    unturned = q.s == 0 && !std::signbit(q.s) && q.c == 1 && onBody.angle == 0 && !std::signbit(onBody.angle);
+}
+
+bool CastTarget::FixtureTestPoint(b2Vec2 p) const { return fixture->TestPoint(p); }
+
+bool CastTarget::FixtureRayCast(b2RayCastOutput* output, const b2RayCastInput& input) const {
+    return fixture->RayCast(output, input, 0);
 }
 
 int CastIndex::Layers::Add(int layer, const b2AABB& box, int slot) {

@@ -19,6 +19,7 @@
 #include "platform/physics/CastMemo.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/MovingList.h"
+#include "platform/physics/UnturnedBox.h"
 
 class b2Fixture;
 
@@ -40,14 +41,26 @@ struct CastTarget {
     Collider* collider = nullptr;        // what a hit reports
     const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests
     BodyBox onBody;
+    b2Vec2 bodyAt{0, 0};     // where the body stood when the box was worked out
     bool queryable = false;  // switched on, on an enabled body
+    bool unturned = false;   // neither the box nor its body turned: Shape() answers as the fixture
     // Box and bounds from where the fixture's body now stands.
     void Follow();
+    UnturnedBox Shape() const { return {bodyAt, onBody.center, {onBody.half.x, onBody.half.y}}; }
+    // Box2D's exact point and ray tests on the fixture.
+    bool TestPoint(b2Vec2 p) const { return unturned ? Shape().TestPoint(p) : FixtureTestPoint(p); }
+    bool RayCast(b2RayCastOutput* output, const b2RayCastInput& input) const {
+        return unturned ? Shape().RayCast(output, input) : FixtureRayCast(output, input);
+    }
     // Whether p lies within its bounds (a point outside cannot be inside the fixture).
     bool MayHold(b2Vec2 p) const {
         return p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
                p.y <= bounds.upperBound.y;
     }
+
+private:
+    bool FixtureTestPoint(b2Vec2 p) const;
+    bool FixtureRayCast(b2RayCastOutput* output, const b2RayCastInput& input) const;
 };
 
 class CastIndex {

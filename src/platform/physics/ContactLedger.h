@@ -54,7 +54,10 @@ private:
         // whose object then hears the contact too.
         bool bodyElsewhereA = false, bodyElsewhereB = false;
         bool mayHearStay = false;
-        std::uint32_t listenersSeen = 0;  // the engine's listeners version mayHearStay is for
+        // The handlers each side's object has, as Hears reads them: kept with mayHearStay,
+        // so a side that hears nothing is not looked at.
+        ContactHandlerSet handlersA = 0, handlersB = 0;
+        std::uint32_t listenersSeen = 0;  // the engine's listeners version the above are for
         unsigned long beganStep = 0;
         std::uint32_t generation = 1;
         std::uint32_t activeSlot = 0;
@@ -78,6 +81,9 @@ private:
     // Whether a stay of the pair may have someone to hear it (Deliver decides for sure),
     // worked out again only when listeners have come or gone since.
     bool MayHearStay(Pair& pair);
+    // The above and the sides' handlers, for the listeners as they now are.
+    void Hearing(Pair& pair) const;
+    // From the sides' handlers as Hearing has just read them.
     bool WorkOutMayHearStay(const Pair& pair) const;
     void Deliver(std::uint32_t p, Kind kind);
     // Calls the handler on each behaviour of the object that overrides it and runs now:

@@ -98,9 +98,9 @@ void PhysicsBackend::Step(float seconds) {
 
 void PhysicsBackend::Sync(float seconds) {
     SyncTransforms();
-    for (int slot : rigid_) {
+    // Each body's move is its own: the order they start in does not matter.
+    for (int slot : moveTargets_) {
         BodyRecord& b = BodyAt(slot);
-        if (!b.hasMoveTarget) continue;
         if (b.body->GetType() == b2_staticBody || !b.body->IsEnabled()) {
             b.hasMoveTarget = false;
             continue;
@@ -109,6 +109,7 @@ void PhysicsBackend::Sync(float seconds) {
         const b2Vec2 delta = b.moveTarget - b.body->GetPosition();
         b.body->SetLinearVelocity((1.0f / seconds) * delta);
     }
+    moveTargets_.clear();
 }
 
 void PhysicsBackend::SyncIfMoved() {
@@ -320,6 +321,7 @@ void PhysicsBackend::RemoveBody(int slot, bool tellPartners) {
     b.colliders.clear();
     world_.DestroyBody(b.body);  // ends its contacts: their exits are queued
     rigid_.erase(std::lower_bound(rigid_.begin(), rigid_.end(), slot));
+    if (b.hasMoveTarget) std::erase(moveTargets_, slot);
     FreeBody(slot);
     if (tellPartners) ledger_.Flush();
 }
@@ -362,6 +364,7 @@ Vec2 PhysicsBackend::Position(int slot) const { return ToVec(BodyAt(slot).body->
 void PhysicsBackend::MovePosition(int slot, Vec2 target) {
     BodyRecord& b = BodyAt(slot);
     b.moveTarget = B2(target);
+    if (!b.hasMoveTarget) moveTargets_.push_back(slot);
     b.hasMoveTarget = true;
 }
 

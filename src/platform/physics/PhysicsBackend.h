@@ -126,6 +126,7 @@ private:
     // Slots of the bodies of rigid bodies, in slot order: the per-step walks over bodies
     // pass by the static holders, which are most of a level.
     std::vector<int> rigid_;
+    std::vector<int> moveTargets_;  // bodies given a point to move to before the next step
     std::vector<ColliderRecord> colliders_;
     std::vector<int> freeColliders_;
     std::vector<int> waiting_;           // colliders queued for a body
