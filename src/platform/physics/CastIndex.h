@@ -109,8 +109,13 @@ private:
         int at = -1;           // not settled: its place in its layer's moving list
         bool settled = false;  // in the grid and the settled trees, not the moving lists
         bool fresh = false;    // static and unmoved, in a moving list until the grid is next built
-        bool stale = false;    // moved since its moving list last saw it (queued by layer)
-        bool follow = false;   // stale, and its box is yet to be worked out from its body
+    };
+    // What following a step needs of a collider, by slot in an array of its own: the
+    // write-back after a step touches no entry.
+    struct Lag {
+        std::int8_t layer = -1;  // of the moving list it is in; -1 when in none
+        bool stale = false;      // moved since its moving list last saw it (queued by layer)
+        bool follow = false;     // stale, and its box is yet to be worked out from its body
     };
     struct Layers {
         b2DynamicTree trees[kLayers];
@@ -151,12 +156,12 @@ private:
     void Unlist(Entry& e);
     // A moving collider's place in its list follows it only once a cast asks its layer:
     // most layers of moving things (enemies, their shots) are never cast against.
-    void Defer(Entry& e, int slot);
+    void Defer(int slot);
     void CatchUp(std::uint32_t layerBits) {
         if (layerBits & staleLayers_) MoveStale(layerBits & staleLayers_);
     }
     void MoveStale(std::uint32_t layerBits);
-    void Unlink(Entry& e);
+    void Unlink(Entry& e, int slot);
     void RebuildGrid();
     // Fresh static colliders join the grid in batches, so building it stays rare.
     void SettleFresh() {
@@ -202,6 +207,7 @@ private:
     std::vector<int> stale_[kLayers];  // slots whose place in the moving list lags, by layer
     std::uint32_t staleLayers_ = 0;
     std::vector<Entry> entries_;  // by collider slot
+    std::vector<Lag> lags_;       // by collider slot
     // The grid: cells in rows from its lower corner, each a run of items.
     std::vector<GridItem> items_;
     std::vector<int> cellStart_;  // cells + 1 offsets into items_

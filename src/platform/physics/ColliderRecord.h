@@ -10,8 +10,8 @@ namespace engine {
 class Collider;
 class GameObject;
 
-struct ColliderRecord {
-    // What contact delivery reads first, together.
+// What contact delivery and write-back read fills the first cache line.
+struct alignas(64) ColliderRecord {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
     std::uint32_t generation = 1;  // bumped when the slot is freed: queued contacts of a gone collider are skipped
