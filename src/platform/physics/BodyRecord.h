@@ -1,7 +1,6 @@
 #pragma once
 // What the physics backend keeps per Box2D body. Private to the physics room.
 #include <cstdint>
-#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -14,7 +13,8 @@ class Rigidbody;
 struct alignas(64) BodyRecord {
     b2Body* body = nullptr;
     GameObject* object = nullptr;
-    std::vector<int> colliders;  // slots of the colliders on this body
+    int firstCollider = -1;      // slots of the colliders on this body, linked by nextOnBody
+    int lastCollider = -1;
     b2Vec2 lastPosition{0, 0};   // where the object was last put
     b2Vec2 steppedTo{0, 0};      // where the last step left the body (kinematic riders)
     std::uint32_t version = 0;   // object's transform version when last in step with the body

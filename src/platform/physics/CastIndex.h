@@ -35,15 +35,16 @@ struct BodyBox {
 };
 
 // What a cast needs to know of one collider.
+// What every candidate of a cast reads comes first.
 struct CastTarget {
-    OrientedBox box;                     // in the world
-    b2AABB bounds{};                     // around the fixture, skin included
-    Collider* collider = nullptr;        // what a hit reports
-    const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests
-    BodyBox onBody;
-    b2Vec2 bodyAt{0, 0};     // where the body stood when the box was worked out
     bool queryable = false;  // switched on, on an enabled body
     bool unturned = false;   // neither the box nor its body turned: Shape() answers as the fixture
+    OrientedBox box;         // in the world
+    b2AABB bounds{};         // around the fixture, skin included
+    b2Vec2 bodyAt{0, 0};     // where the body stood when the box was worked out
+    BodyBox onBody;
+    Collider* collider = nullptr;        // what a hit reports
+    const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests
     // Box and bounds from where the fixture's body now stands.
     void Follow();
     UnturnedBox Shape() const { return {bodyAt, onBody.center, {onBody.half.x, onBody.half.y}}; }
@@ -101,14 +102,15 @@ private:
     // Casts whose box spans more cells than this ask the settled trees instead.
     static constexpr int kMaxCellsPerCast = 16;
 
-    struct Entry {
-        CastTarget target;
+    // A grid candidate's check and a box cast's test read its first cache line only.
+    struct alignas(64) Entry {
+        bool settled = false;  // in the grid and the settled trees, not the moving lists
+        bool fresh = false;    // static and unmoved, in a moving list until the grid is next built
         int layer = -1;        // -1: not in the index
         int proxy = -1;        // settled: in its layer's settled tree
         int wideProxy = -1;    // settled but too large for the grid: in a wide tree too
         int at = -1;           // not settled: its place in its layer's moving list
-        bool settled = false;  // in the grid and the settled trees, not the moving lists
-        bool fresh = false;    // static and unmoved, in a moving list until the grid is next built
+        CastTarget target;
     };
     // What following a step needs of a collider, by slot in an array of its own: the
     // write-back after a step touches no entry.

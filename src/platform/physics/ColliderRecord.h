@@ -22,6 +22,7 @@ struct alignas(64) ColliderRecord {
     b2Fixture* fixture = nullptr;  // null while waiting for a body
     int body = -1;                 // BodyRecord slot
     int nextOnObject = -1;         // next collider on the same object
+    int nextOnBody = -1;           // next collider on the same body
     std::uint32_t version = 0;     // object's transform version the placement was made for
     int layer = 0;                 // layer the filter last saw
     GameObject* parent = nullptr;  // object's parent at that time

@@ -172,7 +172,7 @@ void PhysicsBackend::Teleport(BodyRecord& b) {
     const b2Vec2 to(p.x, p.y);
     if (!Same(to, b.body->GetPosition()) || angle != b.body->GetAngle()) {
         b.body->SetTransform(to, angle);
-        for (int c : b.colliders) Index(c);
+        for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody) Index(c);
     }
     b.lastPosition = b.body->GetPosition();
 }
@@ -199,7 +199,7 @@ void PhysicsBackend::WriteBack() {
         GameObject& object = *b.object;
         object.SetPositionUnlisted({p.x, p.y});
         b.version = object.TransformVersion();
-        for (int c : b.colliders) {
+        for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody) {
             ColliderRecord& r = ColliderAt(c);
             r.version = r.object->TransformVersion();
             if (!index_.Follow(c)) Index(c);
@@ -213,7 +213,7 @@ int PhysicsBackend::NewBodySlot() {
     const int slot = TakeSlot(bodies_, freeBodies_);
     BodyRecord& b = BodyAt(slot);
     b.inUse = true;
-    b.colliders.clear();
+    b.firstCollider = b.lastCollider = -1;
     b.hasMoveTarget = false;
     return slot;
 }
@@ -257,7 +257,7 @@ void PhysicsBackend::FreeBody(int slot) {
     b.body = nullptr;
     b.rigidbody = nullptr;
     b.object = nullptr;
-    b.colliders.clear();
+    b.firstCollider = b.lastCollider = -1;
     freeBodies_.push_back(slot);
 }
 
@@ -308,9 +308,11 @@ void PhysicsBackend::RemoveBody(int slot, bool tellPartners) {
         w.body = -1;
         UnwatchIfBare(w);
     }
-    for (int c : b.colliders) {
+    for (int c = b.firstCollider, next; c >= 0; c = next) {
         index_.Remove(c);
         ColliderRecord& r = ColliderAt(c);
+        next = r.nextOnBody;
+        r.nextOnBody = -1;
         r.fixture = nullptr;
         r.body = -1;
         if (!r.removing) {
@@ -318,7 +320,7 @@ void PhysicsBackend::RemoveBody(int slot, bool tellPartners) {
             waiting_.push_back(c);
         }
     }
-    b.colliders.clear();
+    b.firstCollider = b.lastCollider = -1;
     world_.DestroyBody(b.body);  // ends its contacts: their exits are queued
     rigid_.erase(std::lower_bound(rigid_.begin(), rigid_.end(), slot));
     if (b.hasMoveTarget) std::erase(moveTargets_, slot);
@@ -330,7 +332,7 @@ void PhysicsBackend::SetBodyEnabled(int slot, bool enabled) {
     const BodyRecord& b = BodyAt(slot);
     if (b.body->IsEnabled() == enabled) return;
     b.body->SetEnabled(enabled);
-    for (int c : b.colliders) index_.SetQueryable(c, Queryable(ColliderAt(c)));
+    for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody) index_.SetQueryable(c, Queryable(ColliderAt(c)));
 }
 
 void PhysicsBackend::ApplyBodyType(int slot) {
@@ -509,7 +511,7 @@ void PhysicsBackend::Attach(int colliderSlot, int bodySlot) {
     r.version = r.object->TransformVersion();
     r.body = bodySlot;
     r.fixture = b.body->CreateFixture(&def);
-    b.colliders.push_back(colliderSlot);
+    LinkToBody(b, colliderSlot);
     Index(colliderSlot);
     if (b.rigidbody) ApplyMass(bodySlot);
 }
@@ -526,7 +528,7 @@ void PhysicsBackend::Detach(int colliderSlot) {
     b2Fixture* fixture = r.fixture;
     r.fixture = nullptr;
     r.body = -1;
-    std::erase(b.colliders, colliderSlot);
+    UnlinkFromBody(b, colliderSlot);
     if (!b.rigidbody) {
         world_.DestroyBody(b.body);
         FreeBody(bodySlot);
@@ -534,6 +536,30 @@ void PhysicsBackend::Detach(int colliderSlot) {
         b.body->DestroyFixture(fixture);
         ApplyMass(bodySlot);
     }
+}
+
+void PhysicsBackend::LinkToBody(BodyRecord& b, int colliderSlot) {
+    ColliderRecord& r = ColliderAt(colliderSlot);
+    r.nextOnBody = -1;
+    if (b.lastCollider >= 0)
+        ColliderAt(b.lastCollider).nextOnBody = colliderSlot;
+    else
+        b.firstCollider = colliderSlot;
+    b.lastCollider = colliderSlot;
+}
+
+void PhysicsBackend::UnlinkFromBody(BodyRecord& b, int colliderSlot) {
+    int before = -1;
+    for (int c = b.firstCollider; c >= 0 && c != colliderSlot; c = ColliderAt(c).nextOnBody) before = c;
+    ColliderRecord& r = ColliderAt(colliderSlot);
+    if (before >= 0)
+        ColliderAt(before).nextOnBody = r.nextOnBody;
+    else if (b.firstCollider == colliderSlot)
+        b.firstCollider = r.nextOnBody;
+    else
+        return;  // not on this body
+    if (b.lastCollider == colliderSlot) b.lastCollider = before;
+    r.nextOnBody = -1;
 }
 
 void PhysicsBackend::Adopt(int bodySlot, GameObject& object, bool root) {
@@ -572,7 +598,7 @@ void PhysicsBackend::RebuildFixture(int slot) {
     BodyRecord& b = BodyAt(bodySlot);
     b2Fixture* fixture = r.fixture;
     r.fixture = nullptr;
-    std::erase(b.colliders, slot);
+    UnlinkFromBody(b, slot);
     b.body->DestroyFixture(fixture);
     Attach(slot, bodySlot);
 }

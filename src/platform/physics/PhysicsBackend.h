@@ -85,6 +85,9 @@ private:
     // Stops watching the object once nothing of physics is left on it.
     void UnwatchIfBare(ObjectRecord& record);
     void LinkCollider(int colliderSlot);
+    // A body's colliders, in the order they came, linked through their records.
+    void LinkToBody(BodyRecord& b, int colliderSlot);
+    void UnlinkFromBody(BodyRecord& b, int colliderSlot);
     void UnlinkCollider(int colliderSlot);
     b2Body* CreateB2Body(GameObject& object, b2BodyType type);
     // Slot of the nearest registered rigid body up the collider's parents, or -1.

@@ -92,7 +92,7 @@ void PhysicsBackend::FindOverlaps() {
         const BodyRecord& b = BodyAt(slot);
         if (b.body->GetType() != b2_kinematicBody || !b.body->IsEnabled()) continue;
         finder.selfBody = slot;
-        for (int c : b.colliders) {
+        for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody) {
             const ColliderRecord& r = ColliderAt(c);
             if (!r.fixture || !r.simulated) continue;
             finder.self = c;
