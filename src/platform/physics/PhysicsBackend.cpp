@@ -190,6 +190,7 @@ void PhysicsBackend::WriteBack() {
             body.SetLinearVelocity(b.velocityBeforeMove);
             b.hasMoveTarget = false;
         }
+        b.velocity = body.GetLinearVelocity();
         const b2Vec2 p = body.GetPosition();
         b.steppedTo = p;
         if (Same(p, b.lastPosition)) continue;
@@ -284,6 +285,7 @@ int PhysicsBackend::AddBody(Rigidbody& rb) {
         b.body = CreateB2Body(*b.object, ToB2(rb.bodyType_));
         b.body->SetGravityScale(rb.gravityScale_);
         b.body->SetLinearVelocity(B2(rb.velocity_));
+        b.velocity = b.body->GetLinearVelocity();
         if (!rb.IsActiveAndEnabled()) b.body->SetEnabled(false);
         b.version = b.object->TransformVersion();
         b.lastPosition = b.body->GetPosition();
@@ -338,6 +340,7 @@ void PhysicsBackend::SetBodyEnabled(int slot, bool enabled) {
 void PhysicsBackend::ApplyBodyType(int slot) {
     BodyRecord& b = BodyAt(slot);
     b.body->SetType(ToB2(b.rigidbody->bodyType_));
+    b.velocity = b.body->GetLinearVelocity();  // a static body's is zero
     ApplyMass(slot);
 }
 
@@ -355,11 +358,16 @@ void PhysicsBackend::ApplyMass(int slot) {
     b.body->GetMassData(&data);
     data.mass = b.rigidbody->mass_;
     b.body->SetMassData(&data);
+    b.velocity = b.body->GetLinearVelocity();  // the centre's move may touch its zeros
 }
 
-Vec2 PhysicsBackend::Velocity(int slot) const { return ToVec(BodyAt(slot).body->GetLinearVelocity()); }
+Vec2 PhysicsBackend::Velocity(int slot) const { return ToVec(BodyAt(slot).velocity); }
 
-void PhysicsBackend::SetVelocity(int slot, Vec2 v) { BodyAt(slot).body->SetLinearVelocity(B2(v)); }
+void PhysicsBackend::SetVelocity(int slot, Vec2 v) {
+    BodyRecord& b = BodyAt(slot);
+    b.body->SetLinearVelocity(B2(v));
+    b.velocity = b.body->GetLinearVelocity();  // a static body keeps its zero
+}
 
 Vec2 PhysicsBackend::Position(int slot) const { return ToVec(BodyAt(slot).body->GetPosition()); }
 
