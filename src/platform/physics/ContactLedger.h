@@ -45,26 +45,27 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Enter, Stay, Exit };
-    struct Pair {
+    // What the walk over touching pairs and delivery read fills the first cache line.
+    struct alignas(64) Pair {
+        unsigned long beganStep = 0;
+        std::uint32_t generation = 1;
+        std::uint32_t listenersSeen = 0;   // the engine's listeners version the hearing below is for
         int a = -1, b = -1;                // collider slots
         std::uint32_t genA = 0, genB = 0;  // their generations when the contact began
         b2Contact* contact = nullptr;      // null once the contact ended
         Handle bodyA, bodyB;               // each side's rigidbody when the contact began
-        // Whether that rigidbody sits on another object than its collider (a child collider),
-        // whose object then hears the contact too.
-        bool bodyElsewhereA = false, bodyElsewhereB = false;
-        bool mayHearStay = false;
         // The handlers each side's object has, as Hears reads them: kept with mayHearStay,
         // so a side that hears nothing is not looked at.
         ContactHandlerSet handlersA = 0, handlersB = 0;
-        std::uint32_t listenersSeen = 0;  // the engine's listeners version the above are for
-        unsigned long beganStep = 0;
-        std::uint32_t generation = 1;
-        std::uint32_t activeSlot = 0;
-        std::uint32_t indexInA = 0, indexInB = 0;  // places in each collider's list of pairs
+        bool mayHearStay = false;
+        // Whether that rigidbody sits on another object than its collider (a child collider),
+        // whose object then hears the contact too.
+        bool bodyElsewhereA = false, bodyElsewhereB = false;
         bool trigger = false;
         bool touching = false;
         bool inUse = false;
+        std::uint32_t activeSlot = 0;
+        std::uint32_t indexInA = 0, indexInB = 0;  // places in each collider's list of pairs
     };
     struct Event {
         std::uint32_t pair;
