@@ -222,7 +222,8 @@ void ContactLedger::Hearing(Pair& pair) const {
 
 bool ContactLedger::WorkOutMayHearStay(const Pair& pair) const {
     if (pair.bodyElsewhereA || pair.bodyElsewhereB) return true;  // Deliver looks at the body objects
-    if (!Exists(backend_.ColliderAt(pair.a), pair.genA) || !Exists(backend_.ColliderAt(pair.b), pair.genB)) return false;
+    if (!Exists(backend_.ColliderAt(pair.a), pair.genA) || !Exists(backend_.ColliderAt(pair.b), pair.genB))
+        return false;
     const ContactHandlerSet stay =
         ContactHandlerBit(pair.trigger ? ContactHandler::TriggerStay : ContactHandler::CollisionStay);
     return ((pair.handlersA | pair.handlersB) & stay) != 0;

@@ -334,7 +334,8 @@ void PhysicsBackend::SetBodyEnabled(int slot, bool enabled) {
     const BodyRecord& b = BodyAt(slot);
     if (b.body->IsEnabled() == enabled) return;
     b.body->SetEnabled(enabled);
-    for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody) index_.SetQueryable(c, Queryable(ColliderAt(c)));
+    for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody)
+        index_.SetQueryable(c, Queryable(ColliderAt(c)));
 }
 
 void PhysicsBackend::ApplyBodyType(int slot) {
