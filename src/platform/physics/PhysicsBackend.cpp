@@ -295,6 +295,7 @@ int PhysicsBackend::AddBody(Rigidbody& rb) {
     rb.slot_ = slot;
     if (ObjectRecord& w = Watch(rb.gameObject()); w.body < 0) w.body = slot;
     rigid_.insert(std::lower_bound(rigid_.begin(), rigid_.end(), slot), slot);
+    ListKinematic(slot, BodyAt(slot).body->GetType() == b2_kinematicBody);
     ApplyMass(slot);
     Adopt(slot, *BodyAt(slot).object, true);
     return slot;
@@ -325,9 +326,19 @@ void PhysicsBackend::RemoveBody(int slot, bool tellPartners) {
     b.firstCollider = b.lastCollider = -1;
     world_.DestroyBody(b.body);  // ends its contacts: their exits are queued
     rigid_.erase(std::lower_bound(rigid_.begin(), rigid_.end(), slot));
+    ListKinematic(slot, false);
     if (b.hasMoveTarget) std::erase(moveTargets_, slot);
     FreeBody(slot);
     if (tellPartners) ledger_.Flush();
+}
+
+void PhysicsBackend::ListKinematic(int slot, bool kinematic) {
+    const auto at = std::lower_bound(kinematic_.begin(), kinematic_.end(), slot);
+    const bool listed = at != kinematic_.end() && *at == slot;
+    if (kinematic && !listed)
+        kinematic_.insert(at, slot);
+    else if (!kinematic && listed)
+        kinematic_.erase(at);
 }
 
 void PhysicsBackend::SetBodyEnabled(int slot, bool enabled) {
@@ -341,6 +352,7 @@ void PhysicsBackend::SetBodyEnabled(int slot, bool enabled) {
 void PhysicsBackend::ApplyBodyType(int slot) {
     BodyRecord& b = BodyAt(slot);
     b.body->SetType(ToB2(b.rigidbody->bodyType_));
+    ListKinematic(slot, b.body->GetType() == b2_kinematicBody);
     b.velocity = b.body->GetLinearVelocity();  // a static body's is zero
     ApplyMass(slot);
 }
