@@ -1,6 +1,9 @@
 #include "platform/animation/AnimationSystem.h"
 
+#include <algorithm>
+
 #include "platform/animation/Animator.h"
+#include "platform/animation/ControllerPlan.h"
 #include "platform/binding/TypeRegistry.h"
 #include "platform/core/Engine.h"
 
@@ -11,13 +14,95 @@ AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
     engine_.System<TypeRegistry>();
 }
 
+AnimationSystem::~AnimationSystem() = default;
+
 void AnimationSystem::Advance(float scaledSeconds, float realSeconds) {
     if (!(scaledSeconds > 0) && !(realSeconds > 0)) return;
-    engine_.ForEachComponentOfType<Animator>([&](Animator& a) {
-        if (!a.playing_) return;
-        const float seconds = a.unscaledTime ? realSeconds : scaledSeconds;
-        if (seconds > 0) a.Tick(seconds);
-    });
+    if (holes_ > 0) CloseHoles();
+    // At a time scale of 1 which time an animator runs by makes no difference.
+    const bool sameTime = scaledSeconds == realSeconds;
+    walking_ = true;
+    endSerial_ = Animator::nextSerial_;
+    // Held in locals while only clocks move; handed over while an animator takes its full step.
+    std::size_t at = 0, end = clocks_.size();
+    for (; at < end; ++at) {
+        Clock& c = clocks_[at];
+        if (!c.playing) continue;
+        const float seconds = !sameTime && animators_[at]->unscaledTime ? realSeconds : scaledSeconds;
+        if (!(seconds > 0)) continue;
+        // The same float addition as the full step's, so state times stay bit-identical.
+        if (c.settled) {
+            const float t = c.time + seconds;
+            if (t < c.quietUntil) {
+                c.time = t;
+                continue;
+            }
+            if (c.still) continue;
+        }
+        // Its events may make or wake animators: the list may grow and move.
+        at_ = at;
+        end_ = end;
+        animators_[at]->Advance(seconds);
+        at = at_;
+        end = end_;
+    }
+    walking_ = false;
+}
+
+std::shared_ptr<ControllerPlan> AnimationSystem::PlanFor(const AnimatorControllerRef& controller) {
+    if (!controller) {
+        if (!loosePlan_) loosePlan_ = std::make_shared<ControllerPlan>();
+        return loosePlan_;
+    }
+    for (const PlanEntry& e : plans_)
+        if (e.controller == controller.get() && !e.alive.expired()) return e.plan;
+    std::erase_if(plans_, [](const PlanEntry& e) { return e.alive.expired(); });
+    plans_.push_back({controller.get(), controller, std::make_shared<ControllerPlan>(*controller)});
+    return plans_.back().plan;
+}
+
+void AnimationSystem::Add(Animator& animator) {
+    if (holes_ > 0 && !walking_) CloseHoles();
+    const auto place = static_cast<std::size_t>(std::upper_bound(serials_.begin(), serials_.end(), animator.serial_) -
+                                                serials_.begin());
+    const auto offset = static_cast<std::ptrdiff_t>(place);
+    clocks_.insert(clocks_.begin() + offset, animator.own_);
+    animators_.insert(animators_.begin() + offset, &animator);
+    serials_.insert(serials_.begin() + offset, animator.serial_);
+    animator.system_ = this;
+    for (std::size_t i = place; i < animators_.size(); ++i)
+        if (Animator* a = animators_[i]) a->slot_ = i;
+    if (walking_) {
+        // One made before this frame, woken by an event: played this frame if it comes
+        // after the one playing now, as it would by its place.
+        if (place <= at_) ++at_;
+        if (animator.serial_ < endSerial_) ++end_;
+    }
+}
+
+void AnimationSystem::Remove(std::size_t slot) {
+    animators_[slot] = nullptr;
+    clocks_[slot].playing = false;
+    ++holes_;
+}
+
+void AnimationSystem::CloseHoles() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < animators_.size(); ++i) {
+        Animator* a = animators_[i];
+        if (!a) continue;
+        if (out != i) {
+            clocks_[out] = clocks_[i];
+            animators_[out] = a;
+            serials_[out] = serials_[i];
+            a->slot_ = out;
+        }
+        ++out;
+    }
+    clocks_.resize(out);
+    animators_.resize(out);
+    serials_.resize(out);
+    holes_ = 0;
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,112 +21,111 @@ constexpr int kMaxRoundsPerFrame = 16;
 
 const std::string kNoState;
 
+// Where an animator starts: it names nothing, so lookups find nothing, and the first
+// name to be added moves it to a plan of its engine's. Held without an owner.
+const std::shared_ptr<ControllerPlan>& NoPlan() {
+    static ControllerPlan none;
+    static const std::shared_ptr<ControllerPlan> plan(std::shared_ptr<ControllerPlan>{}, &none);
+    return plan;
+}
+
 }  // namespace
 
-struct Animator::State {
-    // A transition with its names resolved to indices into this animator's parameters.
-    struct Rule {
-        int from = -1;  // -1: any state
-        int to = 0;
-        int trigger = -1;  // -1: none needed
-        bool exitTime = false;
-        std::uint32_t firstCondition = 0;
-        std::uint32_t conditionCount = 0;
-    };
+Animator::Animator() : plan_(NoPlan()), serial_(nextSerial_++) {}
 
-    ParameterTable triggers;
-    std::vector<Rule> rules;
-    std::vector<std::pair<int, bool>> conditions;  // bool index, required value
-    // The triggers set, as indices in a ring: a trigger set every frame costs a store,
-    // and names are only looked up when the history is read.
-    std::array<int, kKeptTriggers> ring{};
-    std::size_t ringStart = 0, ringCount = 0;
-};
+Animator::~Animator() {
+    if (system_) system_->Remove(slot_);
+}
 
-Animator::Animator() : state_(std::make_unique<State>()) {}
-Animator::~Animator() = default;
+void Animator::Awake() { engine().System<AnimationSystem>().Add(*this); }
 
-void Animator::Awake() { engine().System<AnimationSystem>(); }
+void Animator::OnEnable() { clock().playing = true; }
 
-void Animator::OnEnable() { playing_ = true; }
-
-void Animator::OnDisable() { playing_ = false; }
+void Animator::OnDisable() { clock().playing = false; }
 
 void Animator::OnDestroy() {}
 
 void Animator::SetController(AnimatorControllerRef controller) {
-    State& s = *state_;
     if (controller) controller->Validate();
-    s.rules.clear();
-    s.conditions.clear();
+    UsePlan(engine().System<AnimationSystem>().PlanFor(controller));
     controller_ = std::move(controller);
     ++entries_;
-    still_ = false;
-    quietUntil_ = -std::numeric_limits<float>::infinity();
+    Clock& c = clock();
+    c.still = false;
+    c.quietUntil = -std::numeric_limits<float>::infinity();
     if (!controller_) {
         current_ = -1;
         here_ = nullptr;
-        time_ = 0;
+        c.time = 0;
         return;
     }
-    const AnimatorController& c = *controller_;
-    for (const auto& t : c.transitions) {
-        State::Rule r;
-        r.from = t.from.empty() ? -1 : c.FindState(t.from);
-        r.to = c.FindState(t.to);
-        r.trigger = t.trigger.empty() ? -1 : s.triggers.FindOrAdd(ParameterName(t.trigger));
-        r.exitTime = t.exitTime;
-        r.firstCondition = static_cast<std::uint32_t>(s.conditions.size());
-        r.conditionCount = static_cast<std::uint32_t>(t.conditions.size());
-        for (const auto& cond : t.conditions)
-            s.conditions.emplace_back(bools_.FindOrAdd(ParameterName(cond.parameter)), cond.value);
-        s.rules.push_back(r);
-    }
+    const AnimatorController& ctl = *controller_;
     // The default state's events at time 0 fire with the first frame, once behaviours exist.
-    Enter(c.FindState(c.defaultState));
+    Enter(ctl.FindState(ctl.defaultState));
 }
 
 const AnimatorControllerRef& Animator::Controller() const { return controller_; }
 
+void Animator::UsePlan(std::shared_ptr<ControllerPlan> plan) {
+    if (plan == plan_) return;
+    ControllerPlan& from = *plan_;
+    const auto carry = [&](const ParameterTable& names, ParameterTable& into, ParameterBits& values) {
+        ParameterBits moved;
+        values.ForEachTrue([&](int i) { moved.Set(into.FindOrAdd(ParameterName(names.Name(i))), true); });
+        values = std::move(moved);
+    };
+    carry(from.bools, plan->bools, bools_);
+    carry(from.triggers, plan->triggers, triggers_);
+    for (std::size_t i = 0; i < ringCount_; ++i) {
+        int& kept = ring_[(ringStart_ + i) % kKeptTriggers];
+        kept = plan->triggers.FindOrAdd(ParameterName(from.triggers.Name(kept)));
+    }
+    plan_ = std::move(plan);
+}
+
+ControllerPlan& Animator::NamingPlan() {
+    if (plan_ == NoPlan()) plan_ = engine().System<AnimationSystem>().PlanFor(nullptr);
+    return *plan_;
+}
+
+void Animator::Unsettle() { clock().settled = false; }
+
 void Animator::SetTrigger(const ParameterName& name) {
-    State& s = *state_;
-    const int index = s.triggers.FindOrAdd(name);
-    s.triggers.Set(index, true);
-    settled_ = false;
-    if (s.ringCount < kKeptTriggers) {
-        s.ring[(s.ringStart + s.ringCount++) % kKeptTriggers] = index;
+    const int index = NamingPlan().triggers.FindOrAdd(name);
+    triggers_.Set(index, true);
+    Unsettle();
+    if (ringCount_ < kKeptTriggers) {
+        ring_[(ringStart_ + ringCount_++) % kKeptTriggers] = index;
     } else {
-        s.ring[s.ringStart] = index;  // over the oldest
-        s.ringStart = (s.ringStart + 1) % kKeptTriggers;
+        ring_[ringStart_] = index;  // over the oldest
+        ringStart_ = (ringStart_ + 1) % kKeptTriggers;
     }
 }
 
 void Animator::ResetTrigger(const ParameterName& name) {
-    State& s = *state_;
     // Clearing a trigger can only hold a transition back: a settled animator stays so.
-    if (const int i = s.triggers.Find(name); i >= 0) s.triggers.Set(i, false);
+    if (const int i = plan_->triggers.Find(name); i >= 0) triggers_.Set(i, false);
 }
 
 bool Animator::IsTriggerSet(const ParameterName& name) const {
-    const int i = state_->triggers.Find(name);
-    return i >= 0 && state_->triggers.Get(i);
+    const int i = plan_->triggers.Find(name);
+    return i >= 0 && triggers_.Get(i);
 }
 
 void Animator::SetBoolAway(std::string_view name, bool value) {
-    if (bools_.Set(bools_.FindOrAdd(ParameterName(name)), value)) settled_ = false;
+    if (bools_.Set(NamingPlan().bools.FindOrAdd(ParameterName(name)), value)) Unsettle();
 }
 
 bool Animator::GetBool(const ParameterName& name) const {
-    const int i = bools_.Find(name);
+    const int i = plan_->bools.Find(name);
     return i >= 0 && bools_.Get(i);
 }
 
 std::vector<std::string> Animator::TriggerHistory() const {
-    const State& s = *state_;
     std::vector<std::string> history;
-    history.reserve(s.ringCount);
-    for (std::size_t i = 0; i < s.ringCount; ++i)
-        history.push_back(s.triggers.Name(s.ring[(s.ringStart + i) % kKeptTriggers]));
+    history.reserve(ringCount_);
+    for (std::size_t i = 0; i < ringCount_; ++i)
+        history.push_back(plan_->triggers.Name(ring_[(ringStart_ + i) % kKeptTriggers]));
     return history;
 }
 
@@ -136,12 +134,13 @@ const std::string& Animator::CurrentState() const {
     return controller_->states[static_cast<std::size_t>(current_)].name;
 }
 
-float Animator::StateTime() const { return time_; }
+float Animator::StateTime() const { return clock().time; }
 
 void Animator::Advance(float seconds) {
     // Until this step has run whole, every frame takes it.
-    still_ = false;
-    quietUntil_ = -std::numeric_limits<float>::infinity();
+    Clock& c = clock();
+    c.still = false;
+    c.quietUntil = -std::numeric_limits<float>::infinity();
     if (!controller_ || !(seconds > 0)) return;
     if (!FireDueEvents()) return;
     if (!TakeTransitions()) return;
@@ -156,8 +155,9 @@ void Animator::Advance(float seconds) {
 // a frame only moves the clock.
 void Animator::NoteWhatIsDue() {
     const AnimatorController::State& here = *here_;
-    if (!(here.length > 0) || (!here.loop && time_ >= here.length)) {
-        still_ = true;
+    Clock& c = clock();
+    if (!(here.length > 0) || (!here.loop && c.time >= here.length)) {
+        c.still = true;
         return;
     }
     float until = here.length;
@@ -166,34 +166,36 @@ void Animator::NoteWhatIsDue() {
             until = std::min(until, e.time);
             break;
         }
-    quietUntil_ = until;
+    c.quietUntil = until;
 }
 
 void Animator::Enter(int state) {
     current_ = state;
     here_ = &controller_->states[static_cast<std::size_t>(state)];
-    time_ = 0;
+    Clock& c = clock();
+    c.time = 0;
     firedUpTo_ = -1;
     ++entries_;
-    settled_ = false;
+    c.settled = false;
     const std::string& sprite = controller_->SpriteOf(state);
     if (!sprite.empty())
         if (auto* renderer = gameObject().GetComponent<SpriteRenderer>()) renderer->sprite = sprite;
 }
 
 int Animator::FindTransition() const {
-    const State& s = *state_;
+    const ControllerPlan& plan = *plan_;
     const AnimatorController::State& here = *here_;
-    for (std::size_t i = 0; i < s.rules.size(); ++i) {
-        const State::Rule& r = s.rules[i];
+    const float time = clock().time;
+    for (std::size_t i = 0; i < plan.rules.size(); ++i) {
+        const ControllerPlan::Rule& r = plan.rules[i];
         if (r.from >= 0 && r.from != current_) continue;
         // Without a trigger, an any-state transition would restart its target every frame.
         if (r.from < 0 && r.to == current_ && r.trigger < 0) continue;
-        if (r.trigger >= 0 && !s.triggers.Get(r.trigger)) continue;
-        if (r.exitTime && (here.loop || time_ < here.length)) continue;
+        if (r.trigger >= 0 && !triggers_.Get(r.trigger)) continue;
+        if (r.exitTime && (here.loop || time < here.length)) continue;
         bool hold = true;
-        for (std::uint32_t c = 0; c < r.conditionCount && hold; ++c) {
-            const auto& [index, value] = s.conditions[r.firstCondition + c];
+        for (std::uint32_t k = 0; k < r.conditionCount && hold; ++k) {
+            const auto& [index, value] = plan.conditions[r.firstCondition + k];
             hold = bools_.Get(index) == value;
         }
         if (hold) return static_cast<int>(i);
@@ -202,16 +204,15 @@ int Animator::FindTransition() const {
 }
 
 bool Animator::TakeTransitions() {
-    State& s = *state_;
-    if (settled_) return true;
+    if (clock().settled) return true;
     for (int hop = 0; hop < kMaxTransitionsPerFrame; ++hop) {
         const int i = FindTransition();
         if (i < 0) {
-            settled_ = true;
+            clock().settled = true;
             return true;
         }
-        const State::Rule& r = s.rules[static_cast<std::size_t>(i)];
-        if (r.trigger >= 0) s.triggers.Set(r.trigger, false);
+        const ControllerPlan::Rule& r = plan_->rules[static_cast<std::size_t>(i)];
+        if (r.trigger >= 0) triggers_.Set(r.trigger, false);
         Enter(r.to);
         if (!FireDueEvents()) return false;
     }
@@ -221,31 +222,32 @@ bool Animator::TakeTransitions() {
 bool Animator::Run(float seconds) {
     const AnimatorController::State& here = *here_;
     if (here.length <= 0) return true;
+    Clock& c = clock();
     if (!here.loop) {
         // Reaching the end is what exit-time transitions wait for.
-        if (time_ + seconds >= here.length && time_ < here.length) settled_ = false;
-        time_ = std::min(time_ + seconds, here.length);
+        if (c.time + seconds >= here.length && c.time < here.length) c.settled = false;
+        c.time = std::min(c.time + seconds, here.length);
         return FireDueEvents();
     }
-    float t = time_ + seconds;
+    float t = c.time + seconds;
     for (int round = 0; t >= here.length; ++round) {
         if (round == kMaxRoundsPerFrame) {
             t = std::fmod(t, here.length);
             break;
         }
-        time_ = here.length;
+        clock().time = here.length;
         if (!FireDueEvents()) return false;
         t -= here.length;
-        time_ = 0;
+        clock().time = 0;
         firedUpTo_ = -1;
     }
-    time_ = t;
+    clock().time = t;
     return FireDueEvents();
 }
 
 bool Animator::FireDueEvents() {
     const float from = firedUpTo_;
-    const float to = time_;
+    const float to = clock().time;
     firedUpTo_ = to;
     if (!(to > from)) return true;
     const auto& events = here_->events;

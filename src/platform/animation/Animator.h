@@ -9,22 +9,33 @@
 // the object that are switched on. A switched-off behaviour misses it, as it
 // misses its per-frame calls; switched on again, it hears the next event that
 // comes. An event that no behaviour takes writes a warning line.
+//
+// A controller is not changed once an animator plays it: its animators share
+// what is worked out from it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/ControllerPlan.h"
+#include "platform/animation/ParameterBits.h"
 #include "platform/animation/ParameterName.h"
-#include "platform/animation/ParameterTable.h"
 #include "platform/core/Component.h"
 
 namespace engine {
 
-class Animator final : public Component {
+// On a line of its own: see plan_.
+class alignas(64) Animator final : public Component {
+    // Read by every SetBool, so first: they lie in the object's first line, and a
+    // frame's unchanged SetBool calls read no other line of it.
+    std::shared_ptr<ControllerPlan> plan_;
+    ParameterBits bools_;
+
 public:
     Animator();
     ~Animator() override;
@@ -36,11 +47,12 @@ public:
     void SetTrigger(std::string_view name) { SetTrigger(ParameterName(name)); }
     void ResetTrigger(std::string_view name) { ResetTrigger(ParameterName(name)); }
     // Set every frame by the game, nearly always to the value it has: a name that lies
-    // in its own bucket costs a lookup and a compare.
-    void SetBool(std::string_view name, bool value) {
-        const int i = bools_.AtHome(ParameterName(name));
+    // in its own bucket costs a lookup in the shared plan and a compare. Always inline,
+    // so that the key of a name written in the code is made when compiled.
+    [[gnu::always_inline]] void SetBool(std::string_view name, bool value) {
+        const int i = plan_->bools.AtHome(ParameterName(name));
         if (i < 0) return SetBoolAway(name, value);
-        if (bools_.Set(i, value)) settled_ = false;
+        if (bools_.Set(i, value)) Unsettle();
     }
     bool GetBool(std::string_view name) const { return GetBool(ParameterName(name)); }
     // Whether the trigger is set and not yet consumed by a transition.
@@ -66,7 +78,7 @@ public:
 
 private:
     friend class AnimationSystem;
-    struct State;
+    using Clock = AnimationSystem::Clock;
 
     void SetTrigger(const ParameterName& name);
     void ResetTrigger(const ParameterName& name);
@@ -75,19 +87,16 @@ private:
     bool GetBool(const ParameterName& name) const;
     bool IsTriggerSet(const ParameterName& name) const;
 
-    // A frame in which nothing is due (no event, no end of the state, no transition)
-    // only moves the clock; any other takes the full step.
-    void Tick(float seconds) {
-        const float t = time_ + seconds;
-        if (settled_) {
-            if (t < quietUntil_) {
-                time_ = t;
-                return;
-            }
-            if (still_) return;
-        }
-        Advance(seconds);
-    }
+    // The clock lies in the system's list once awake, here before.
+    Clock& clock() { return system_ ? system_->clocks_[slot_] : own_; }
+    const Clock& clock() const { return system_ ? system_->clocks_[slot_] : own_; }
+    // A parameter changed: the next frame looks for a transition again.
+    void Unsettle();
+    // A plan that names may be added to (not the empty one an animator starts with).
+    ControllerPlan& NamingPlan();
+    // Moves the parameters' values, and the trigger history, to another plan's indices.
+    void UsePlan(std::shared_ptr<ControllerPlan> plan);
+
     // One frame of the state machine: due events, transitions, time, transitions.
     void Advance(float seconds);
     void Enter(int state);
@@ -97,24 +106,23 @@ private:
     int FindTransition() const;
     void NoteWhatIsDue();
 
-    // The playing state, read every frame, lies here; parameters and rules in state_.
-    bool playing_ = false;  // awake, switched on and on an active object (OnEnable to OnDisable)
+    AnimationSystem* system_ = nullptr;  // once awake
+    std::size_t slot_ = 0;               // in the system's list
+    Clock own_;
+    // Orders the system's list as the animators were made.
+    std::uint64_t serial_;
+    static inline std::uint64_t nextSerial_ = 0;
+
     AnimatorControllerRef controller_;
     const AnimatorController::State* here_ = nullptr;  // the current state, while there is a controller
     int current_ = -1;
-    float time_ = 0;
     float firedUpTo_ = -1;       // events at times up to this have fired in the current round
     std::uint32_t entries_ = 0;  // bumped on every state entry; events check it to notice re-entry
-    // No transition can be taken, and nothing a transition reads (state, time at
-    // the end of the state, parameters) has changed since that was found.
-    bool settled_ = false;
-    // While settled: the clock may run on alone while it stays below quietUntil_ (the
-    // next event's time or the state's end); a still animator's clock stands (a state
-    // of no length, or one that has played to its end and does not loop).
-    bool still_ = false;
-    float quietUntil_ = -std::numeric_limits<float>::infinity();
-    ParameterTable bools_;
-    std::unique_ptr<State> state_;
+    ParameterBits triggers_;
+    // The triggers set, as indices in a ring: a trigger set every frame costs a store,
+    // and names are only looked up when the history is read.
+    std::array<int, kKeptTriggers> ring_{};
+    std::size_t ringStart_ = 0, ringCount_ = 0;
 };
 
 }  // namespace engine

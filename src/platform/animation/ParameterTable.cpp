@@ -21,16 +21,16 @@ int ParameterTable::Find(const ParameterName& name) const {
         const std::int32_t i = buckets_[b];
         if (i < 0) return -1;
         const auto at = static_cast<std::size_t>(i);
-        if (slots_[at].key == name.key && (name.key.IsExact() || names_[at] == name.text)) return i;
+        if (keys_[at] == name.key && (name.key.IsExact() || names_[at] == name.text)) return i;
     }
 }
 
 int ParameterTable::FindOrAdd(const ParameterName& name) {
     if (const int i = Find(name); i >= 0) return i;
-    const auto index = static_cast<std::int32_t>(slots_.size());
-    slots_.push_back({name.key, false});
+    const auto index = static_cast<std::int32_t>(keys_.size());
+    keys_.push_back(name.key);
     names_.emplace_back(name.text);
-    if (slots_.size() * kLoad > storage_.size())
+    if (keys_.size() * kLoad > storage_.size())
         Spread(std::max(kFewestBuckets, storage_.size() * 2));
     else if (const std::size_t home = Home(name.key); storage_[home] >= 0)
         Spread(storage_.size());  // its bucket is taken: look for a multiplier that parts them
@@ -43,7 +43,7 @@ int ParameterTable::FindOrAdd(const ParameterName& name) {
 // the first that leaves every name at home, or else the one that leaves the fewest away.
 void ParameterTable::Spread(std::size_t bucketCount) {
     std::uint64_t best = multiplier_;
-    std::size_t fewestAway = slots_.size() + 1;
+    std::size_t fewestAway = keys_.size() + 1;
     std::uint64_t m = 0x2545F4914F6CDD1Dull;
     for (int tried = 0; tried < kMultipliersTried && fewestAway > 0; ++tried, m = NextMultiplier(m)) {
         if (const std::size_t away = Fill(bucketCount, m); away < fewestAway) {
@@ -62,8 +62,8 @@ std::size_t ParameterTable::Fill(std::size_t bucketCount, std::uint64_t multipli
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(bucketCount));
     const std::size_t mask = bucketCount - 1;
     std::size_t away = 0;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        std::size_t b = Home(slots_[i].key);
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        std::size_t b = Home(keys_[i]);
         if (storage_[b] >= 0) ++away;
         while (storage_[b] >= 0) b = (b + 1) & mask;
         storage_[b] = static_cast<std::int32_t>(i);

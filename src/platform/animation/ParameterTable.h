@@ -1,9 +1,9 @@
 #pragma once
-// An animator's parameters of one kind (booleans or triggers) by name. A parameter
-// keeps its index for good, so transitions refer to it by index. Names are spread
-// over buckets by a multiplier chosen so that, as far as it can be, every name lies
-// in a bucket of its own: a name written in the code, its key made when compiled,
-// then finds its parameter with one multiply and one compare of keys (AtHome).
+// Names of animator parameters of one kind (booleans or triggers), each at an index
+// of its own for good, so that transitions and the animators' values refer to it by
+// index. Names are spread over buckets by a multiplier chosen so that, as far as it
+// can be, every name lies in a bucket of its own: a name written in the code, its key
+// made when compiled, then finds its index with one multiply and one compare (AtHome).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,31 +20,20 @@ public:
     ParameterTable(const ParameterTable&) = delete;
     ParameterTable& operator=(const ParameterTable&) = delete;
 
-    // Index of the parameter if it lies in its home bucket and its key is its whole name
-    // (a name of up to 16 bytes), else -1: then Find tells.
-    int AtHome(const ParameterName& name) const {
+    // Index of the name if it lies in its home bucket and its key is its whole name
+    // (a name of up to 16 bytes), else -1: then Find tells. Inline whole, so that a key
+    // known when compiling folds into its home.
+    [[gnu::always_inline]] int AtHome(const ParameterName& name) const {
         const int i = buckets_[Home(name.key)];
-        return i >= 0 && name.key.IsExact() && slots_[static_cast<std::size_t>(i)].key == name.key ? i : -1;
+        return i >= 0 && name.key.IsExact() && keys_[static_cast<std::size_t>(i)] == name.key ? i : -1;
     }
-    // Index of the parameter, or -1.
+    // Index of the name, or -1.
     int Find(const ParameterName& name) const;
     int FindOrAdd(const ParameterName& name);
 
-    bool Get(int i) const { return slots_[static_cast<std::size_t>(i)].value; }
-    // Whether the value changed.
-    bool Set(int i, bool value) {
-        bool& held = slots_[static_cast<std::size_t>(i)].value;
-        if (held == value) return false;
-        held = value;
-        return true;
-    }
     const std::string& Name(int i) const { return names_[static_cast<std::size_t>(i)]; }
 
 private:
-    struct Slot {
-        ParameterName::Key key;
-        bool value;
-    };
     // An empty table's two buckets, shared: lookups need no check for emptiness.
     static constexpr std::int32_t kNoBuckets[2] = {-1, -1};
 
@@ -58,11 +47,11 @@ private:
     void Spread(std::size_t bucketCount);
     std::size_t Fill(std::size_t bucketCount, std::uint64_t multiplier);
 
-    const std::int32_t* buckets_ = kNoBuckets;  // -1: empty; else an index into slots_
+    const std::int32_t* buckets_ = kNoBuckets;  // -1: empty; else an index into keys_
     std::uint64_t multiplier_ = 1;
     unsigned shift_ = 63;  // 64 - log2 of the bucket count
-    std::vector<Slot> slots_;
-    std::vector<std::int32_t> storage_;  // the buckets, once there is a parameter
+    std::vector<ParameterName::Key> keys_;
+    std::vector<std::int32_t> storage_;  // the buckets, once there is a name
     std::vector<std::string> names_;
 };
 
