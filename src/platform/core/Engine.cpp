@@ -315,7 +315,7 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& object) {
     while (!object.children_.empty()) DestroyNow(*object.children_.back());
     while (!object.components_.empty()) DestroyComponentNow(*object.components_.back());
-    if (object.parent_) std::erase(object.parent_->children_, &object);
+    if (object.parent_) object.parent_->DropChild(object);
     const std::size_t slot = object.objectSlot_;
     objects_[slot].reset();
     --liveObjects_;

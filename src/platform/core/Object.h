@@ -22,22 +22,21 @@ public:
 
     Handle GetHandle() const { return handle_; }
 
-    // The live object behind a handle, or nullptr once it is destroyed. Inline: game
-    // code resolves its references many times a frame.
-    static Object* Resolve(Handle h) {
-        if (h.generation == 0 || h.slot >= slots_.size()) return nullptr;
-        const Slot& s = slots_[h.slot];
-        return s.generation == h.generation ? s.target : nullptr;
+    // Whether the target a handle was issued for still lives. The generations sit
+    // apart from the targets, sixteen to a cache line: a reference that keeps its
+    // target's address (Ref) reads nothing else. Inline: game code checks its
+    // references many times a frame.
+    static bool HandleLives(Handle h) {
+        return h.generation != 0 && h.slot < generations_.size() && generations_[h.slot] == h.generation;
     }
+    // The live object behind a handle, or nullptr once it is destroyed.
+    static Object* Resolve(Handle h) { return HandleLives(h) ? targets_[h.slot] : nullptr; }
 
 private:
-    struct Slot {
-        Object* target = nullptr;
-        std::uint32_t generation = 1;
-    };
     // Single-threaded by design: everything runs on the main thread. Constant-
     // initialised, so they outlive every object with static storage.
-    static constinit inline std::vector<Slot> slots_;
+    static constinit inline std::vector<std::uint32_t> generations_;
+    static constinit inline std::vector<Object*> targets_;  // null while a slot is free
     static constinit inline std::vector<std::uint32_t> freeSlots_;
 
     Handle handle_;
