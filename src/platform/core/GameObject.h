@@ -40,6 +40,7 @@ public:
              !std::is_array_v<S>) bool CompareTag(const S& t) const {
         return tag.Is(ObjectTag::Name(std::string_view(t)));
     }
+    bool CompareTag(const ObjectTag& t) const { return tag == t; }
 
     // Active flag of this object alone, and whether it and all its parents are active.
     bool ActiveSelf() const { return activeSelf_; }

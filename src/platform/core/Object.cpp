@@ -8,18 +8,19 @@ Object::Object() {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(generations_.size());
-        generations_.push_back(1);
-        targets_.push_back(nullptr);
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+        generations_.push_back(slots_.back().generation);
     }
-    targets_[slot] = this;
-    handle_ = {slot, generations_[slot]};
+    slots_[slot].target = this;
+    handle_ = {slot, slots_[slot].generation};
 }
 
 Object::~Object() {
-    targets_[handle_.slot] = nullptr;
-    std::uint32_t& generation = generations_[handle_.slot];
-    if (++generation == 0) generation = 1;
+    Slot& s = slots_[handle_.slot];
+    s.target = nullptr;
+    if (++s.generation == 0) s.generation = 1;
+    generations_[handle_.slot] = s.generation;
     freeSlots_.push_back(handle_.slot);
 }
 

@@ -22,21 +22,31 @@ public:
 
     Handle GetHandle() const { return handle_; }
 
-    // Whether the target a handle was issued for still lives. The generations sit
-    // apart from the targets, sixteen to a cache line: a reference that keeps its
-    // target's address (Ref) reads nothing else. Inline: game code checks its
-    // references many times a frame.
+    // Whether the target a handle was issued for still lives: one read of a table of
+    // generations alone, sixteen to a cache line. A reference keeps its target's
+    // address (Ref) and reads nothing else. Inline: game code checks its references
+    // many times a frame.
     static bool HandleLives(Handle h) {
         return h.generation != 0 && h.slot < generations_.size() && generations_[h.slot] == h.generation;
     }
-    // The live object behind a handle, or nullptr once it is destroyed.
-    static Object* Resolve(Handle h) { return HandleLives(h) ? targets_[h.slot] : nullptr; }
+    // The live object behind a handle, or nullptr once it is destroyed: one read of a
+    // slot that holds both target and generation.
+    static Object* Resolve(Handle h) {
+        if (h.generation == 0 || h.slot >= slots_.size()) return nullptr;
+        const Slot& s = slots_[h.slot];
+        return s.generation == h.generation ? s.target : nullptr;
+    }
 
 private:
+    struct Slot {
+        Object* target = nullptr;
+        std::uint32_t generation = 1;
+    };
     // Single-threaded by design: everything runs on the main thread. Constant-
-    // initialised, so they outlive every object with static storage.
+    // initialised, so they outlive every object with static storage. A slot's
+    // generation is in both tables, each read by one kind of look-up.
+    static constinit inline std::vector<Slot> slots_;
     static constinit inline std::vector<std::uint32_t> generations_;
-    static constinit inline std::vector<Object*> targets_;  // null while a slot is free
     static constinit inline std::vector<std::uint32_t> freeSlots_;
 
     Handle handle_;

@@ -34,6 +34,7 @@ public:
 
     bool Is(Name name) const { return keys_[id_] == name.key && TextOf(id_) == name.text; }
     bool operator==(std::string_view text) const { return Is(Name(text)); }
+    bool operator==(const ObjectTag&) const = default;  // equal texts share a number
     const std::string& str() const { return TextOf(id_); }
     operator const std::string&() const { return str(); }
 

@@ -54,8 +54,10 @@ TEST_F(ObjectTags, ObjectsWithTheSameTagAndARetaggedObjectEachAnswerForTheirOwn)
     b.tag = std::string("Gro") + "und";
     EXPECT_TRUE(a.CompareTag("Ground"));
     EXPECT_TRUE(b.CompareTag("Ground"));
+    EXPECT_TRUE(a.CompareTag(b.tag));
 
     b.tag = "Pushable";
+    EXPECT_FALSE(a.CompareTag(b.tag));
     EXPECT_TRUE(a.CompareTag("Ground"));
     EXPECT_FALSE(b.CompareTag("Ground"));
     EXPECT_TRUE(b.CompareTag("Pushable"));
