@@ -1,7 +1,6 @@
 #pragma once
 // What the physics backend keeps per Box2D body. Private to the physics room.
 #include <cstdint>
-#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -10,18 +9,23 @@ namespace engine {
 class GameObject;
 class Rigidbody;
 
-struct BodyRecord {
+// What the walks after each step read (write-back, riders) fills the first cache line.
+struct alignas(64) BodyRecord {
     b2Body* body = nullptr;
-    Rigidbody* rigidbody = nullptr;  // null: the static holder of one collider without a body
     GameObject* object = nullptr;
-    std::uint32_t version = 0;   // object's transform version when last in step with the body
-    b2Vec2 lastPosition{0, 0};   // where the object was last put
-    b2Vec2 steppedTo{0, 0};      // where the last step left the body (kinematic riders)
-    std::vector<int> colliders;  // slots of the colliders on this body
-    b2Vec2 moveTarget{0, 0};
-    b2Vec2 velocityBeforeMove{0, 0};
+    int firstCollider = -1;  // slots of the colliders on this body, linked by nextOnBody
+    int lastCollider = -1;
+    b2Vec2 lastPosition{0, 0};  // where the object was last put
+    b2Vec2 steppedTo{0, 0};     // where the last step left the body (kinematic riders)
+    // The body's velocity, copied wherever it may change outside a step and after each
+    // step, so game code reading it every frame does not reach into Box2D's body.
+    b2Vec2 velocity{0, 0};
+    std::uint32_t version = 0;  // object's transform version when last in step with the body
     bool hasMoveTarget = false;
     bool inUse = false;
+    Rigidbody* rigidbody = nullptr;  // null: the static holder of one collider without a body
+    b2Vec2 moveTarget{0, 0};
+    b2Vec2 velocityBeforeMove{0, 0};
 };
 
 }  // namespace engine

@@ -23,6 +23,16 @@ void CastTarget::Follow() {
     // As Box2D's own box of the fixture: the skin around it included.
     const Vec2 reach = box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
     bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
+    // Exactly unturned: a turn of -0 holds a sine of -0, which the copy does not redo.
+    const b2Rot& q = body.GetTransform().q;
+    bodyAt = body.GetPosition();
+    unturned = q.s == 0 && !std::signbit(q.s) && q.c == 1 && onBody.angle == 0 && !std::signbit(onBody.angle);
+}
+
+bool CastTarget::FixtureTestPoint(b2Vec2 p) const { return fixture->TestPoint(p); }
+
+bool CastTarget::FixtureRayCast(b2RayCastOutput* output, const b2RayCastInput& input) const {
+    return fixture->RayCast(output, input, 0);
 }
 
 int CastIndex::Layers::Add(int layer, const b2AABB& box, int slot) {
@@ -40,6 +50,7 @@ void CastIndex::Insert(Entry& e, int slot, int layer, bool fresh) {
     e.layer = layer;
     e.settled = false;
     e.fresh = fresh;
+    lags_[static_cast<std::size_t>(slot)].layer = static_cast<std::int8_t>(layer);
     fresh_ += fresh;
     moving_[layer].Add(e.target.bounds, slot, Where());
     movingLayers_ |= 1u << layer;
@@ -52,7 +63,7 @@ void CastIndex::Unlist(Entry& e) {
     e.at = -1;
 }
 
-void CastIndex::Unlink(Entry& e) {
+void CastIndex::Unlink(Entry& e, int slot) {
     if (e.layer < 0) return;
     if (e.settled)
         settled_.Remove(e.layer, e.proxy);
@@ -63,26 +74,29 @@ void CastIndex::Unlink(Entry& e) {
     fresh_ -= e.fresh;
     e.layer = -1;
     e.proxy = e.wideProxy = -1;
-    e.settled = e.fresh = e.stale = false;  // a queued slot no longer stale is passed over
+    e.settled = e.fresh = false;
+    lags_[static_cast<std::size_t>(slot)] = {};  // a queued slot no longer stale is passed over
 }
 
-void CastIndex::Defer(Entry& e, int slot) {
-    if (e.stale) return;
-    e.stale = true;
-    stale_[e.layer].push_back(slot);
-    staleLayers_ |= 1u << e.layer;
+void CastIndex::Defer(int slot) {
+    Lag& lag = lags_[static_cast<std::size_t>(slot)];
+    if (lag.stale) return;
+    lag.stale = true;
+    stale_[lag.layer].push_back(slot);
+    staleLayers_ |= 1u << lag.layer;
 }
 
 void CastIndex::MoveStale(std::uint32_t layerBits) {
     for (std::uint32_t bits = layerBits; bits; bits &= bits - 1) {
         const int layer = __builtin_ctz(bits);
         for (const int slot : stale_[layer]) {
+            Lag& lag = lags_[static_cast<std::size_t>(slot)];
+            if (!lag.stale || lag.layer != layer) continue;  // unlinked, or queued twice, since
             Entry& e = entries_[static_cast<std::size_t>(slot)];
-            if (!e.stale || e.layer != layer) continue;  // unlinked, or queued twice, since
-            if (e.follow) e.target.Follow();
-            e.follow = false;
+            if (lag.follow) e.target.Follow();
+            lag.follow = false;
+            lag.stale = false;
             moving_[layer].Move(e.at, e.target.bounds, Where());
-            e.stale = false;
         }
         stale_[layer].clear();
     }
@@ -91,31 +105,32 @@ void CastIndex::MoveStale(std::uint32_t layerBits) {
 
 void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed) {
     const auto at = static_cast<std::size_t>(slot);
-    if (entries_.size() <= at) entries_.resize(at + 1);
+    if (entries_.size() <= at) entries_.resize(at + 1), lags_.resize(at + 1);
     Entry& e = entries_[at];
     ++epoch_;
-    e.follow = false;  // placed as it now is
+    lags_[at].follow = false;  // placed as it now is
     const bool isNew = e.layer < 0;
     const bool stays = !isNew && SameBox(e.target.bounds, target.bounds);
     e.target = target;
     if (e.layer == layer && !e.settled) {
         if (e.fresh && !stays) e.fresh = false, --fresh_;  // it moves: it stays in the tree
-        if (!stays) Defer(e, slot);
+        if (!stays) Defer(slot);
         return;
     }
     if (e.layer == layer && stays) return;  // settled, and still where it was
     // New here, on another layer, or a settled collider that moved.
     const bool fresh = fixed && (isNew || ((e.settled || e.fresh) && stays));
-    Unlink(e);
+    Unlink(e, slot);
     Insert(e, slot, layer, fresh);
 }
 
 bool CastIndex::Follow(int slot) {
     const auto at = static_cast<std::size_t>(slot);
-    if (at >= entries_.size() || entries_[at].layer < 0 || entries_[at].settled) return false;
+    // Only in a moving list (not settled, and in the index) does it follow its body.
+    if (at >= lags_.size() || lags_[at].layer < 0) return false;
     ++epoch_;
-    entries_[at].follow = true;
-    Defer(entries_[at], slot);
+    lags_[at].follow = true;
+    Defer(slot);
     return true;
 }
 
@@ -130,7 +145,7 @@ void CastIndex::Remove(int slot) {
     const auto at = static_cast<std::size_t>(slot);
     if (entries_.size() <= at) return;
     ++epoch_;
-    Unlink(entries_[at]);
+    Unlink(entries_[at], slot);
     entries_[at] = {};
 }
 
@@ -141,6 +156,7 @@ void CastIndex::RebuildGrid() {
         Entry& e = entries_[slot];
         if (!e.fresh) continue;
         Unlist(e);
+        lags_[slot] = {};
         e.proxy = settled_.Add(e.layer, e.target.bounds, static_cast<int>(slot));
         if (!Gridded(e.target.bounds)) e.wideProxy = wide_.Add(e.layer, e.target.bounds, static_cast<int>(slot));
         e.fresh = false;

@@ -19,6 +19,7 @@
 #include "platform/physics/CastMemo.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/MovingList.h"
+#include "platform/physics/UnturnedBox.h"
 
 class b2Fixture;
 
@@ -34,20 +35,33 @@ struct BodyBox {
 };
 
 // What a cast needs to know of one collider.
+// What every candidate of a cast reads comes first.
 struct CastTarget {
-    OrientedBox box;                     // in the world
-    b2AABB bounds{};                     // around the fixture, skin included
+    bool queryable = false;  // switched on, on an enabled body
+    bool unturned = false;   // neither the box nor its body turned: Shape() answers as the fixture
+    OrientedBox box;         // in the world
+    b2AABB bounds{};         // around the fixture, skin included
+    b2Vec2 bodyAt{0, 0};     // where the body stood when the box was worked out
+    BodyBox onBody;
     Collider* collider = nullptr;        // what a hit reports
     const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests
-    BodyBox onBody;
-    bool queryable = false;  // switched on, on an enabled body
     // Box and bounds from where the fixture's body now stands.
     void Follow();
+    UnturnedBox Shape() const { return {bodyAt, onBody.center, {onBody.half.x, onBody.half.y}}; }
+    // Box2D's exact point and ray tests on the fixture.
+    bool TestPoint(b2Vec2 p) const { return unturned ? Shape().TestPoint(p) : FixtureTestPoint(p); }
+    bool RayCast(b2RayCastOutput* output, const b2RayCastInput& input) const {
+        return unturned ? Shape().RayCast(output, input) : FixtureRayCast(output, input);
+    }
     // Whether p lies within its bounds (a point outside cannot be inside the fixture).
     bool MayHold(b2Vec2 p) const {
         return p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
                p.y <= bounds.upperBound.y;
     }
+
+private:
+    bool FixtureTestPoint(b2Vec2 p) const;
+    bool FixtureRayCast(b2RayCastOutput* output, const b2RayCastInput& input) const;
 };
 
 class CastIndex {
@@ -88,16 +102,22 @@ private:
     // Casts whose box spans more cells than this ask the settled trees instead.
     static constexpr int kMaxCellsPerCast = 16;
 
-    struct Entry {
-        CastTarget target;
+    // A grid candidate's check and a box cast's test read its first cache line only.
+    struct alignas(64) Entry {
+        bool settled = false;  // in the grid and the settled trees, not the moving lists
+        bool fresh = false;    // static and unmoved, in a moving list until the grid is next built
         int layer = -1;        // -1: not in the index
         int proxy = -1;        // settled: in its layer's settled tree
         int wideProxy = -1;    // settled but too large for the grid: in a wide tree too
         int at = -1;           // not settled: its place in its layer's moving list
-        bool settled = false;  // in the grid and the settled trees, not the moving lists
-        bool fresh = false;    // static and unmoved, in a moving list until the grid is next built
-        bool stale = false;    // moved since its moving list last saw it (queued by layer)
-        bool follow = false;   // stale, and its box is yet to be worked out from its body
+        CastTarget target;
+    };
+    // What following a step needs of a collider, by slot in an array of its own: the
+    // write-back after a step touches no entry.
+    struct Lag {
+        std::int8_t layer = -1;  // of the moving list it is in; -1 when in none
+        bool stale = false;      // moved since its moving list last saw it (queued by layer)
+        bool follow = false;     // stale, and its box is yet to be worked out from its body
     };
     struct Layers {
         b2DynamicTree trees[kLayers];
@@ -138,12 +158,12 @@ private:
     void Unlist(Entry& e);
     // A moving collider's place in its list follows it only once a cast asks its layer:
     // most layers of moving things (enemies, their shots) are never cast against.
-    void Defer(Entry& e, int slot);
+    void Defer(int slot);
     void CatchUp(std::uint32_t layerBits) {
         if (layerBits & staleLayers_) MoveStale(layerBits & staleLayers_);
     }
     void MoveStale(std::uint32_t layerBits);
-    void Unlink(Entry& e);
+    void Unlink(Entry& e, int slot);
     void RebuildGrid();
     // Fresh static colliders join the grid in batches, so building it stays rare.
     void SettleFresh() {
@@ -189,6 +209,7 @@ private:
     std::vector<int> stale_[kLayers];  // slots whose place in the moving list lags, by layer
     std::uint32_t staleLayers_ = 0;
     std::vector<Entry> entries_;  // by collider slot
+    std::vector<Lag> lags_;       // by collider slot
     // The grid: cells in rows from its lower corner, each a run of items.
     std::vector<GridItem> items_;
     std::vector<int> cellStart_;  // cells + 1 offsets into items_

@@ -124,8 +124,7 @@ std::uint32_t ContactLedger::OpenPair(int a, int b, b2Contact* contact, bool tri
     pair.beganStep = step_;
     pair.trigger = trigger;
     pair.touching = true;
-    pair.mayHearStay = WorkOutMayHearStay(pair);
-    pair.listenersSeen = engine_.ContactListenersVersion();
+    Hearing(pair);
     pair.inUse = true;
     Link(p);
     events_.push_back({p, pair.generation, Kind::Enter});
@@ -207,22 +206,27 @@ void ContactLedger::Drop(int slot) {
 }
 
 bool ContactLedger::MayHearStay(Pair& pair) {
-    const std::uint32_t version = engine_.ContactListenersVersion();
-    if (pair.listenersSeen != version) {
-        pair.mayHearStay = WorkOutMayHearStay(pair);
-        pair.listenersSeen = version;
-    }
+    if (pair.listenersSeen != engine_.ContactListenersVersion()) Hearing(pair);
     return pair.mayHearStay;
+}
+
+void ContactLedger::Hearing(Pair& pair) const {
+    const ColliderRecord& a = backend_.ColliderAt(pair.a);
+    const ColliderRecord& b = backend_.ColliderAt(pair.b);
+    // A side gone for good is never delivered to again.
+    pair.handlersA = Exists(a, pair.genA) && a.object ? a.object->ContactHandlers() : 0;
+    pair.handlersB = Exists(b, pair.genB) && b.object ? b.object->ContactHandlers() : 0;
+    pair.mayHearStay = WorkOutMayHearStay(pair);
+    pair.listenersSeen = engine_.ContactListenersVersion();
 }
 
 bool ContactLedger::WorkOutMayHearStay(const Pair& pair) const {
     if (pair.bodyElsewhereA || pair.bodyElsewhereB) return true;  // Deliver looks at the body objects
-    const ColliderRecord& a = backend_.ColliderAt(pair.a);
-    const ColliderRecord& b = backend_.ColliderAt(pair.b);
-    if (!Exists(a, pair.genA) || !Exists(b, pair.genB)) return false;
+    if (!Exists(backend_.ColliderAt(pair.a), pair.genA) || !Exists(backend_.ColliderAt(pair.b), pair.genB))
+        return false;
     const ContactHandlerSet stay =
         ContactHandlerBit(pair.trigger ? ContactHandler::TriggerStay : ContactHandler::CollisionStay);
-    return Hears(a.object, stay) || Hears(b.object, stay);
+    return ((pair.handlersA | pair.handlersB) & stay) != 0;
 }
 
 namespace {
@@ -258,7 +262,7 @@ void ContactLedger::Tell(GameObject& object, ContactHandler handler, Other& othe
 }
 
 void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
-    const Pair& pair = pairs_[p];
+    Pair& pair = pairs_[p];
     const ColliderRecord& recordA = backend_.ColliderAt(pair.a);
     const ColliderRecord& recordB = backend_.ColliderAt(pair.b);
     if (!Exists(recordA, pair.genA) || !Exists(recordB, pair.genB)) return;
@@ -269,8 +273,9 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     const ContactHandlerSet bit = ContactHandlerBit(handler);
     // Who hears it: each side's object, then its body's object if the collider sits on a
     // child. Fixed before any handler runs: one added by a handler has not started yet.
-    GameObject* const hearA = Hears(recordA.object, bit) ? recordA.object : nullptr;
-    GameObject* const hearB = Hears(recordB.object, bit) ? recordB.object : nullptr;
+    if (pair.listenersSeen != engine_.ContactListenersVersion()) Hearing(pair);
+    GameObject* const hearA = (pair.handlersA & bit) != 0 ? recordA.object : nullptr;
+    GameObject* const hearB = (pair.handlersB & bit) != 0 ? recordB.object : nullptr;
     GameObject* bodyA = BodyObject(pair.bodyElsewhereA, pair.bodyA);
     GameObject* bodyB = BodyObject(pair.bodyElsewhereB, pair.bodyB);
     if (!Hears(bodyA, bit)) bodyA = nullptr;
@@ -282,6 +287,8 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     // Taken now: handlers may end this contact, and the colliders' records may move.
     Collider& ca = *recordA.collider;
     Collider& cb = *recordB.collider;
+    GameObject& objectA = *recordA.object;  // the colliders' own objects
+    GameObject& objectB = *recordB.object;
     if (pair.trigger) {
         if (hearA) Tell(*hearA, handler, cb);
         if (bodyA) Tell(*bodyA, handler, cb);
@@ -304,12 +311,12 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     Rigidbody* const rba = Resolve(pair.bodyA);
     Rigidbody* const rbb = Resolve(pair.bodyB);
     if (hearA || bodyA) {
-        const Collision forA{&cb, &ca, &cb.gameObject(), rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
+        const Collision forA{&cb, &ca, &objectB, rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
         if (hearA) Tell(*hearA, handler, forA);
         if (bodyA) Tell(*bodyA, handler, forA);
     }
     if (hearB || bodyB) {
-        const Collision forB{&ca, &cb, &ca.gameObject(), rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
+        const Collision forB{&ca, &cb, &objectA, rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
         if (hearB) Tell(*hearB, handler, forB);
         if (bodyB) Tell(*bodyB, handler, forB);
     }

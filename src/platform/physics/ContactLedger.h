@@ -45,23 +45,27 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Enter, Stay, Exit };
-    struct Pair {
+    // What the walk over touching pairs and delivery read fills the first cache line.
+    struct alignas(64) Pair {
+        unsigned long beganStep = 0;
+        std::uint32_t generation = 1;
+        std::uint32_t listenersSeen = 0;   // the engine's listeners version the hearing below is for
         int a = -1, b = -1;                // collider slots
         std::uint32_t genA = 0, genB = 0;  // their generations when the contact began
         b2Contact* contact = nullptr;      // null once the contact ended
         Handle bodyA, bodyB;               // each side's rigidbody when the contact began
+        // The handlers each side's object has, as Hears reads them: kept with mayHearStay,
+        // so a side that hears nothing is not looked at.
+        ContactHandlerSet handlersA = 0, handlersB = 0;
+        bool mayHearStay = false;
         // Whether that rigidbody sits on another object than its collider (a child collider),
         // whose object then hears the contact too.
         bool bodyElsewhereA = false, bodyElsewhereB = false;
-        bool mayHearStay = false;
-        std::uint32_t listenersSeen = 0;  // the engine's listeners version mayHearStay is for
-        unsigned long beganStep = 0;
-        std::uint32_t generation = 1;
-        std::uint32_t activeSlot = 0;
-        std::uint32_t indexInA = 0, indexInB = 0;  // places in each collider's list of pairs
         bool trigger = false;
         bool touching = false;
         bool inUse = false;
+        std::uint32_t activeSlot = 0;
+        std::uint32_t indexInA = 0, indexInB = 0;  // places in each collider's list of pairs
     };
     struct Event {
         std::uint32_t pair;
@@ -78,6 +82,9 @@ private:
     // Whether a stay of the pair may have someone to hear it (Deliver decides for sure),
     // worked out again only when listeners have come or gone since.
     bool MayHearStay(Pair& pair);
+    // The above and the sides' handlers, for the listeners as they now are.
+    void Hearing(Pair& pair) const;
+    // From the sides' handlers as Hearing has just read them.
     bool WorkOutMayHearStay(const Pair& pair) const;
     void Deliver(std::uint32_t p, Kind kind);
     // Calls the handler on each behaviour of the object that overrides it and runs now:

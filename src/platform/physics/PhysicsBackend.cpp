@@ -98,9 +98,9 @@ void PhysicsBackend::Step(float seconds) {
 
 void PhysicsBackend::Sync(float seconds) {
     SyncTransforms();
-    for (int slot : rigid_) {
+    // Each body's move is its own: the order they start in does not matter.
+    for (int slot : moveTargets_) {
         BodyRecord& b = BodyAt(slot);
-        if (!b.hasMoveTarget) continue;
         if (b.body->GetType() == b2_staticBody || !b.body->IsEnabled()) {
             b.hasMoveTarget = false;
             continue;
@@ -109,6 +109,7 @@ void PhysicsBackend::Sync(float seconds) {
         const b2Vec2 delta = b.moveTarget - b.body->GetPosition();
         b.body->SetLinearVelocity((1.0f / seconds) * delta);
     }
+    moveTargets_.clear();
 }
 
 void PhysicsBackend::SyncIfMoved() {
@@ -171,7 +172,7 @@ void PhysicsBackend::Teleport(BodyRecord& b) {
     const b2Vec2 to(p.x, p.y);
     if (!Same(to, b.body->GetPosition()) || angle != b.body->GetAngle()) {
         b.body->SetTransform(to, angle);
-        for (int c : b.colliders) Index(c);
+        for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody) Index(c);
     }
     b.lastPosition = b.body->GetPosition();
 }
@@ -189,6 +190,7 @@ void PhysicsBackend::WriteBack() {
             body.SetLinearVelocity(b.velocityBeforeMove);
             b.hasMoveTarget = false;
         }
+        b.velocity = body.GetLinearVelocity();
         const b2Vec2 p = body.GetPosition();
         b.steppedTo = p;
         if (Same(p, b.lastPosition)) continue;
@@ -198,7 +200,7 @@ void PhysicsBackend::WriteBack() {
         GameObject& object = *b.object;
         object.SetPositionUnlisted({p.x, p.y});
         b.version = object.TransformVersion();
-        for (int c : b.colliders) {
+        for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody) {
             ColliderRecord& r = ColliderAt(c);
             r.version = r.object->TransformVersion();
             if (!index_.Follow(c)) Index(c);
@@ -212,7 +214,7 @@ int PhysicsBackend::NewBodySlot() {
     const int slot = TakeSlot(bodies_, freeBodies_);
     BodyRecord& b = BodyAt(slot);
     b.inUse = true;
-    b.colliders.clear();
+    b.firstCollider = b.lastCollider = -1;
     b.hasMoveTarget = false;
     return slot;
 }
@@ -256,7 +258,7 @@ void PhysicsBackend::FreeBody(int slot) {
     b.body = nullptr;
     b.rigidbody = nullptr;
     b.object = nullptr;
-    b.colliders.clear();
+    b.firstCollider = b.lastCollider = -1;
     freeBodies_.push_back(slot);
 }
 
@@ -283,6 +285,7 @@ int PhysicsBackend::AddBody(Rigidbody& rb) {
         b.body = CreateB2Body(*b.object, ToB2(rb.bodyType_));
         b.body->SetGravityScale(rb.gravityScale_);
         b.body->SetLinearVelocity(B2(rb.velocity_));
+        b.velocity = b.body->GetLinearVelocity();
         if (!rb.IsActiveAndEnabled()) b.body->SetEnabled(false);
         b.version = b.object->TransformVersion();
         b.lastPosition = b.body->GetPosition();
@@ -292,6 +295,7 @@ int PhysicsBackend::AddBody(Rigidbody& rb) {
     rb.slot_ = slot;
     if (ObjectRecord& w = Watch(rb.gameObject()); w.body < 0) w.body = slot;
     rigid_.insert(std::lower_bound(rigid_.begin(), rigid_.end(), slot), slot);
+    ListKinematic(slot, BodyAt(slot).body->GetType() == b2_kinematicBody);
     ApplyMass(slot);
     Adopt(slot, *BodyAt(slot).object, true);
     return slot;
@@ -307,9 +311,11 @@ void PhysicsBackend::RemoveBody(int slot, bool tellPartners) {
         w.body = -1;
         UnwatchIfBare(w);
     }
-    for (int c : b.colliders) {
+    for (int c = b.firstCollider, next; c >= 0; c = next) {
         index_.Remove(c);
         ColliderRecord& r = ColliderAt(c);
+        next = r.nextOnBody;
+        r.nextOnBody = -1;
         r.fixture = nullptr;
         r.body = -1;
         if (!r.removing) {
@@ -317,23 +323,37 @@ void PhysicsBackend::RemoveBody(int slot, bool tellPartners) {
             waiting_.push_back(c);
         }
     }
-    b.colliders.clear();
+    b.firstCollider = b.lastCollider = -1;
     world_.DestroyBody(b.body);  // ends its contacts: their exits are queued
     rigid_.erase(std::lower_bound(rigid_.begin(), rigid_.end(), slot));
+    ListKinematic(slot, false);
+    if (b.hasMoveTarget) std::erase(moveTargets_, slot);
     FreeBody(slot);
     if (tellPartners) ledger_.Flush();
+}
+
+void PhysicsBackend::ListKinematic(int slot, bool kinematic) {
+    const auto at = std::lower_bound(kinematic_.begin(), kinematic_.end(), slot);
+    const bool listed = at != kinematic_.end() && *at == slot;
+    if (kinematic && !listed)
+        kinematic_.insert(at, slot);
+    else if (!kinematic && listed)
+        kinematic_.erase(at);
 }
 
 void PhysicsBackend::SetBodyEnabled(int slot, bool enabled) {
     const BodyRecord& b = BodyAt(slot);
     if (b.body->IsEnabled() == enabled) return;
     b.body->SetEnabled(enabled);
-    for (int c : b.colliders) index_.SetQueryable(c, Queryable(ColliderAt(c)));
+    for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody)
+        index_.SetQueryable(c, Queryable(ColliderAt(c)));
 }
 
 void PhysicsBackend::ApplyBodyType(int slot) {
     BodyRecord& b = BodyAt(slot);
     b.body->SetType(ToB2(b.rigidbody->bodyType_));
+    ListKinematic(slot, b.body->GetType() == b2_kinematicBody);
+    b.velocity = b.body->GetLinearVelocity();  // a static body's is zero
     ApplyMass(slot);
 }
 
@@ -351,17 +371,23 @@ void PhysicsBackend::ApplyMass(int slot) {
     b.body->GetMassData(&data);
     data.mass = b.rigidbody->mass_;
     b.body->SetMassData(&data);
+    b.velocity = b.body->GetLinearVelocity();  // the centre's move may touch its zeros
 }
 
-Vec2 PhysicsBackend::Velocity(int slot) const { return ToVec(BodyAt(slot).body->GetLinearVelocity()); }
+Vec2 PhysicsBackend::Velocity(int slot) const { return ToVec(BodyAt(slot).velocity); }
 
-void PhysicsBackend::SetVelocity(int slot, Vec2 v) { BodyAt(slot).body->SetLinearVelocity(B2(v)); }
+void PhysicsBackend::SetVelocity(int slot, Vec2 v) {
+    BodyRecord& b = BodyAt(slot);
+    b.body->SetLinearVelocity(B2(v));
+    b.velocity = b.body->GetLinearVelocity();  // a static body keeps its zero
+}
 
 Vec2 PhysicsBackend::Position(int slot) const { return ToVec(BodyAt(slot).body->GetPosition()); }
 
 void PhysicsBackend::MovePosition(int slot, Vec2 target) {
     BodyRecord& b = BodyAt(slot);
     b.moveTarget = B2(target);
+    if (!b.hasMoveTarget) moveTargets_.push_back(slot);
     b.hasMoveTarget = true;
 }
 
@@ -506,7 +532,7 @@ void PhysicsBackend::Attach(int colliderSlot, int bodySlot) {
     r.version = r.object->TransformVersion();
     r.body = bodySlot;
     r.fixture = b.body->CreateFixture(&def);
-    b.colliders.push_back(colliderSlot);
+    LinkToBody(b, colliderSlot);
     Index(colliderSlot);
     if (b.rigidbody) ApplyMass(bodySlot);
 }
@@ -523,7 +549,7 @@ void PhysicsBackend::Detach(int colliderSlot) {
     b2Fixture* fixture = r.fixture;
     r.fixture = nullptr;
     r.body = -1;
-    std::erase(b.colliders, colliderSlot);
+    UnlinkFromBody(b, colliderSlot);
     if (!b.rigidbody) {
         world_.DestroyBody(b.body);
         FreeBody(bodySlot);
@@ -531,6 +557,30 @@ void PhysicsBackend::Detach(int colliderSlot) {
         b.body->DestroyFixture(fixture);
         ApplyMass(bodySlot);
     }
+}
+
+void PhysicsBackend::LinkToBody(BodyRecord& b, int colliderSlot) {
+    ColliderRecord& r = ColliderAt(colliderSlot);
+    r.nextOnBody = -1;
+    if (b.lastCollider >= 0)
+        ColliderAt(b.lastCollider).nextOnBody = colliderSlot;
+    else
+        b.firstCollider = colliderSlot;
+    b.lastCollider = colliderSlot;
+}
+
+void PhysicsBackend::UnlinkFromBody(BodyRecord& b, int colliderSlot) {
+    int before = -1;
+    for (int c = b.firstCollider; c >= 0 && c != colliderSlot; c = ColliderAt(c).nextOnBody) before = c;
+    ColliderRecord& r = ColliderAt(colliderSlot);
+    if (before >= 0)
+        ColliderAt(before).nextOnBody = r.nextOnBody;
+    else if (b.firstCollider == colliderSlot)
+        b.firstCollider = r.nextOnBody;
+    else
+        return;  // not on this body
+    if (b.lastCollider == colliderSlot) b.lastCollider = before;
+    r.nextOnBody = -1;
 }
 
 void PhysicsBackend::Adopt(int bodySlot, GameObject& object, bool root) {
@@ -569,7 +619,7 @@ void PhysicsBackend::RebuildFixture(int slot) {
     BodyRecord& b = BodyAt(bodySlot);
     b2Fixture* fixture = r.fixture;
     r.fixture = nullptr;
-    std::erase(b.colliders, slot);
+    UnlinkFromBody(b, slot);
     b.body->DestroyFixture(fixture);
     Attach(slot, bodySlot);
 }

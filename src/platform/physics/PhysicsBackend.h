@@ -85,6 +85,9 @@ private:
     // Stops watching the object once nothing of physics is left on it.
     void UnwatchIfBare(ObjectRecord& record);
     void LinkCollider(int colliderSlot);
+    // A body's colliders, in the order they came, linked through their records.
+    void LinkToBody(BodyRecord& b, int colliderSlot);
+    void UnlinkFromBody(BodyRecord& b, int colliderSlot);
     void UnlinkCollider(int colliderSlot);
     b2Body* CreateB2Body(GameObject& object, b2BodyType type);
     // Slot of the nearest registered rigid body up the collider's parents, or -1.
@@ -94,6 +97,7 @@ private:
     void Attach(int colliderSlot, int bodySlot);
     void Detach(int colliderSlot);
     void Adopt(int bodySlot, GameObject& object, bool root);
+    void ListKinematic(int slot, bool kinematic);
     // Box of the collider in the body's frame, from both objects' transforms.
     bool Place(ColliderRecord& c, const GameObject& bodyObject);
     void Sync(float seconds);
@@ -126,6 +130,9 @@ private:
     // Slots of the bodies of rigid bodies, in slot order: the per-step walks over bodies
     // pass by the static holders, which are most of a level.
     std::vector<int> rigid_;
+    // Of those, the kinematic ones, in slot order: riders and trigger overlaps are theirs.
+    std::vector<int> kinematic_;
+    std::vector<int> moveTargets_;  // bodies given a point to move to before the next step
     std::vector<ColliderRecord> colliders_;
     std::vector<int> freeColliders_;
     std::vector<int> waiting_;           // colliders queued for a body

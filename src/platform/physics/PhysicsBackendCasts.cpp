@@ -42,7 +42,7 @@ RaycastHit FindRay(CastIndex& index, Vec2 origin, Vec2 direction, float distance
         probe.lowerBound.Set(origin.x - kPointProbe, origin.y - kPointProbe);
         probe.upperBound.Set(origin.x + kPointProbe, origin.y + kPointProbe);
         index.Query(mask, probe, [&](const CastTarget& t) {
-            if (!t.queryable || !t.MayHold(p1) || !t.fixture->TestPoint(p1)) return true;
+            if (!t.queryable || !t.MayHold(p1) || !t.TestPoint(p1)) return true;
             hit = {t.collider, origin, dir * -1.0f, 0};
             return false;
         });
@@ -56,13 +56,13 @@ RaycastHit FindRay(CastIndex& index, Vec2 origin, Vec2 direction, float distance
     b2RayCastOutput nearest{};
     index.RayCast(mask, {p1, p2, 1}, [&](const b2RayCastInput& input, const CastTarget& t) -> float {
         if (!t.queryable) return -1;  // not a hit, and no clipping either
-        if (t.MayHold(p1) && t.fixture->TestPoint(p1)) {
+        if (t.MayHold(p1) && t.TestPoint(p1)) {
             found = &t;
             fromInside = true;
             return 0;
         }
         b2RayCastOutput out;
-        if (!t.fixture->RayCast(&out, input, 0)) return -1;
+        if (!t.RayCast(&out, input)) return -1;
         found = &t;
         nearest = out;
         return out.fraction;

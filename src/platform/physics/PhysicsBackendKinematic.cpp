@@ -19,7 +19,7 @@ namespace engine {
 
 void PhysicsBackend::CarryRiders(float seconds) {
     riders_.clear();
-    for (int slot : rigid_) {
+    for (int slot : kinematic_) {
         BodyRecord& b = BodyAt(slot);
         if (b.body->GetType() != b2_kinematicBody || !b.body->IsEnabled()) continue;
         const b2Vec2 placed = b.body->GetPosition() - b.steppedTo;
@@ -88,11 +88,11 @@ void PhysicsBackend::FindOverlaps() {
             return true;
         }
     } finder(*this);
-    for (int slot : rigid_) {
+    for (int slot : kinematic_) {
         const BodyRecord& b = BodyAt(slot);
         if (b.body->GetType() != b2_kinematicBody || !b.body->IsEnabled()) continue;
         finder.selfBody = slot;
-        for (int c : b.colliders) {
+        for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody) {
             const ColliderRecord& r = ColliderAt(c);
             if (!r.fixture || !r.simulated) continue;
             finder.self = c;

@@ -63,6 +63,13 @@ std::shared_ptr<const TemplatePlans> SceneBuilder::Check(const TypeRegistry& typ
     // A creation group that never closes: no handler of the scratch objects ever runs.
     Engine scratch;
     scratch.BeginCreationGroup();
+    return Check(types, model, assets, scratch);
+}
+
+std::shared_ptr<const TemplatePlans> SceneBuilder::Check(const TypeRegistry& types,
+                                                         const std::shared_ptr<const SceneModel>& model,
+                                                         const std::shared_ptr<const SceneAssets>& assets,
+                                                         Engine& scratch) {
     // Filled in below; the scratch templates that refer to them are never copied.
     auto plans = std::make_shared<TemplatePlans>(model->templates.size());
     for (std::size_t i = 0; i < plans->size(); ++i) (*plans)[i].name = model->templates[i].name;
@@ -108,6 +115,8 @@ void SceneBuilder::Build(Engine& engine) {
     sceneOwn_->objects.resize(static_cast<std::size_t>(model_->sceneObjects));
     sceneOwn_->components.resize(static_cast<std::size_t>(model_->sceneComponents));
     scene_ = sceneOwn_;
+    madeObjects_.reserve(static_cast<std::size_t>(model_->sceneObjects));
+    madeComponents_.reserve(static_cast<std::size_t>(model_->sceneComponents));
     Guarded([&] {
         for (const auto& o : model_->objects) Make(engine, o, nullptr, nullptr, -1);
         for (const auto& o : model_->objects) {
@@ -298,11 +307,17 @@ Handle SceneBuilder::HandleOf(const SceneModel::Id& id, bool component) {
 GameObject* SceneBuilder::ObjectFor(const json& ref) {
     if (ref.is_null()) return nullptr;
     if (!IsIdRef(ref, "object")) Fail("expected {\"object\": id} or null");
-    const SceneModel::Id& id = Lookup(ref, "object");
+    return ObjectById(ref["object"].get_ref<const std::string&>());
+}
+
+GameObject* SceneBuilder::ObjectById(const std::string& name) {
+    auto it = model_->ids.find(name);
+    if (it == model_->ids.end()) Fail("nothing in this file has the id " + Quoted(name));
+    const SceneModel::Id& id = it->second;
     if (id.kind == SceneModel::Id::Kind::Component)
-        Fail(Quoted(ref["object"].get<std::string>()) + " is a component (" + id.label + "), not an object");
+        Fail(Quoted(name) + " is a component (" + id.label + "), not an object");
     if (id.kind == SceneModel::Id::Kind::Template && id.owner != building_)
-        Fail(Quoted(ref["object"].get<std::string>()) + " is a template; refer to it as {\"template\": id}");
+        Fail(Quoted(name) + " is a template; refer to it as {\"template\": id}");
     return Resolve<GameObject>(HandleOf(id, false));
 }
 
@@ -316,7 +331,7 @@ Component* SceneBuilder::ComponentFor(const json& ref) {
     }
     if (ref.is_object() && ref.size() == 2 && ref.contains("object") && ref["object"].is_string() &&
         ref.contains("type") && ref["type"].is_string()) {
-        GameObject* go = ObjectFor(json{{"object", ref["object"]}});
+        GameObject* go = ObjectById(ref["object"].get_ref<const std::string&>());
         const std::string& type = ref["type"].get_ref<const std::string&>();
         const TypeInfo* info = types_.Find(type);
         if (!info) Fail("no component type is named " + Quoted(type));

@@ -46,6 +46,12 @@ public:
     static std::shared_ptr<const TemplatePlans> Check(const TypeRegistry& types,
                                                       const std::shared_ptr<const SceneModel>& model,
                                                       const std::shared_ptr<const SceneAssets>& assets);
+    // The same into scratch, an engine whose creation group the caller opened and never
+    // closes: a set's scenes are checked in one, and their objects stay until it goes.
+    static std::shared_ptr<const TemplatePlans> Check(const TypeRegistry& types,
+                                                      const std::shared_ptr<const SceneModel>& model,
+                                                      const std::shared_ptr<const SceneAssets>& assets,
+                                                      Engine& scratch);
 
     // Reads and checks a scene document (templates too), then builds it in a creation
     // group of its own with the engine's registered types. Throws SceneError, having
@@ -85,6 +91,8 @@ private:
     TemplateRef MakeTemplate(int index);
 
     const SceneModel::Id& Lookup(const nlohmann::json& ref, const char* key);
+    // The object of the file with that id (see ObjectFor).
+    GameObject* ObjectById(const std::string& id);
     Handle HandleOf(const SceneModel::Id& id, bool component);
 
     // FieldContext

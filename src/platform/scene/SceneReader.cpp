@@ -242,6 +242,7 @@ private:
         for (const auto& child : o.children) Collect(child, o.slot);
     }
 
+public:
     // Parents by id must be scene objects, without cycles, and no hierarchy too deep.
     void CheckParents() {
         const auto n = static_cast<std::size_t>(m_.sceneObjects);
@@ -285,6 +286,7 @@ private:
         }
     }
 
+private:
     SceneModel& m_;
     std::vector<const SceneModel::Object*> bySlot_;
     std::vector<int> parentOf_;
@@ -439,6 +441,374 @@ private:
     Duplicate duplicate_;
 };
 
+// Reads a scene file straight into the model as the parser goes: no document is
+// built but each component's field values. It takes a file only as it comes in
+// order (objects before templates, an object's components before its children)
+// and with no fault; on anything else it stops (returns false) and the file is
+// read again through a document by Reader, which names the fault as it always has.
+class StreamReader {
+public:
+    using string_t = json::string_t;
+
+    explicit StreamReader(SceneModel& model) : m_(model) {}
+
+    bool null() { return InFields() && Value(nullptr); }
+    bool boolean(bool v) {
+        if (InFields()) return Value(v);
+        switch (Pending()) {
+            case kActive: Top().object->active = v; return Took();
+            case kEnabled: Top().component->enabled = v; return Took();
+            default: return false;
+        }
+    }
+    bool number_integer(json::number_integer_t v) {
+        if (InFields()) return Value(v);
+        if (Pending() == kLayer) return v >= 0 && v < GameObject::kLayerCount && Layer(static_cast<int>(v));
+        return Number(static_cast<double>(v));
+    }
+    bool number_unsigned(json::number_unsigned_t v) {
+        if (InFields()) return Value(v);
+        if (Pending() == kLayer)
+            return v < static_cast<std::uint64_t>(GameObject::kLayerCount) && Layer(static_cast<int>(v));
+        if (Pending() == kBuildIndex) {
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+            m_.buildIndex = static_cast<int>(v);
+            return Took();
+        }
+        return Number(static_cast<double>(v));
+    }
+    bool number_float(json::number_float_t v, const string_t&) {
+        if (InFields()) return Value(v);
+        return Number(v);
+    }
+    bool string(string_t& v) {
+        if (InFields()) return Value(std::move(v));
+        const int key = Pending();
+        if (key == kName) {
+            Top().named = true;
+            Top().object->name = std::move(v);
+            return Took();
+        }
+        if (v.empty()) return false;  // every other string of the structure names something
+        switch (key) {
+            case kId: Top().object->id = std::move(v); return Took();
+            case kTag: Top().object->tag = std::move(v); return Took();
+            case kParent: Top().object->parent = std::move(v); return Took();
+            case kType: Top().component->type = std::move(v); return Took();
+            case kComponentId: Top().component->id = std::move(v); return Took();
+            default: return false;
+        }
+    }
+    bool binary(json::binary_t& v) { return InFields() && Value(std::move(v)); }
+
+    bool start_object(std::size_t) {
+        if (!Deeper()) return false;
+        if (InFields()) return Open(json::value_t::object);
+        if (frames_.empty()) return Push({In::Document});
+        Frame& f = Top();
+        if (f.in == In::Objects) return StartObject(f);
+        if (f.in == In::Components) return StartComponent(f);
+        if (f.in == In::Component && f.pending == kFields) {
+            f.component->fields = json::object();
+            fields_.push_back(&f.component->fields);
+            return Took();
+        }
+        return false;
+    }
+    bool start_array(std::size_t) {
+        if (!Deeper()) return false;
+        if (InFields()) return Open(json::value_t::array);
+        if (frames_.empty()) return false;
+        Frame& f = Top();
+        const int key = f.pending;
+        f.pending = kNone;
+        if (f.in == In::Document && (key == kObjects || key == kTemplates)) {
+            Frame list{In::Objects};
+            list.list = key == kObjects ? &m_.objects : &m_.templates;
+            list.owner = key == kObjects ? -1 : 0;
+            list.depth = 1;
+            return Push(list);
+        }
+        if (f.in != In::Object) return false;
+        if (key == kComponents) {
+            Frame list{In::Components};
+            list.object = f.object;
+            list.owner = f.owner;
+            return Push(list);
+        }
+        if (key == kChildren) {
+            Frame list{In::Objects};
+            list.list = &f.object->children;
+            list.owner = f.owner;
+            list.depth = f.depth + 1;
+            list.parent = frames_.size() - 1;
+            return Push(list);
+        }
+        if (key == kPosition || key == kScale) {
+            Frame vector{In::Vector};
+            vector.object = f.object;
+            vector.pending = key;
+            return Push(vector);
+        }
+        return false;
+    }
+
+    bool key(string_t& k) {
+        if (InFields()) {
+            auto [at, added] = fields_.back()->get_ref<json::object_t&>().try_emplace(std::move(k));
+            next_ = &at->second;
+            return added;
+        }
+        Frame& f = Top();
+        int key = kNone;
+        if (f.in == In::Document)
+            key = Match(k, {"buildIndex", "objects", "templates"}, kBuildIndex);
+        else if (f.in == In::Object)
+            key = Match(k,
+                        {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "parent",
+                         "components", "children"},
+                        kId);
+        else if (f.in == In::Component)
+            key = Match(k, {"type", "id", "enabled", "fields"}, kType);
+        if (key == kNone) return false;
+        const unsigned bit = 1u << key;
+        if (f.seen & bit) return false;                                      // a key given twice
+        if (key == kObjects && (f.seen & (1u << kTemplates))) return false;  // slots out of file order
+        f.seen |= bit;
+        f.pending = key;
+        if (key == kTemplates) {
+            m_.sceneObjects = m_.objectSlots;
+            m_.sceneComponents = m_.componentSlots;
+        }
+        if (f.in == In::Object) {
+            const bool templateRoot = f.owner >= 0 && f.top;
+            if (key == kComponents && (f.seen & (1u << kChildren))) return false;  // slots out of file order
+            if (templateRoot && (key == kPosition || key == kRotation)) return false;
+            if (key == kParent && (!f.top || f.owner >= 0)) return false;
+        }
+        return true;
+    }
+
+    bool end_object() {
+        --depth_;
+        if (InFields()) {
+            fields_.pop_back();
+            return true;
+        }
+        const Frame f = Top();
+        frames_.pop_back();
+        switch (f.in) {
+            case In::Document:
+                if (!(f.seen & (1u << kTemplates))) {
+                    m_.sceneObjects = m_.objectSlots;
+                    m_.sceneComponents = m_.componentSlots;
+                }
+                return true;
+            case In::Object: return EndObject(f);
+            case In::Component: return EndComponent(f);
+            default: return false;
+        }
+    }
+    bool end_array() {
+        --depth_;
+        if (InFields()) {
+            fields_.pop_back();
+            return true;
+        }
+        const Frame f = Top();
+        frames_.pop_back();
+        if (f.in == In::Vector) {
+            if (f.count < 2) return false;
+            Vec3& v = f.pending == kPosition ? f.object->position : f.object->scale;
+            v = {f.vector[0], f.vector[1], f.count == 3 ? f.vector[2] : (f.pending == kPosition ? 0.0f : 1.0f)};
+        }
+        return Took();
+    }
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&) {
+        return false;
+    }
+
+private:
+    // Keys of the document, of an object and of a component, each a bit of its frame's seen mask.
+    enum Key {
+        kNone = -1,
+        kBuildIndex,
+        kObjects,
+        kTemplates,
+        kId,
+        kName,
+        kTag,
+        kLayer,
+        kActive,
+        kPosition,
+        kRotation,
+        kScale,
+        kParent,
+        kComponents,
+        kChildren,
+        kType,
+        kComponentId,
+        kEnabled,
+        kFields,
+    };
+    enum class In { Document, Objects, Object, Components, Component, Vector };
+
+    struct Frame {
+        In in;
+        int pending = kNone;  // the key whose value comes next
+        unsigned seen = 0;
+        SceneModel::Object* object = nullptr;  // Object, Components, Vector
+        SceneModel::Component* component = nullptr;
+        std::vector<SceneModel::Object>* list = nullptr;  // Objects
+        std::size_t parent = 0;                           // Objects of children: the frame of their object
+        std::size_t count = 0;                            // items so far (lists, vectors)
+        int owner = -1;                                   // the template being read, -1 for the scene
+        int depth = 0;                                    // hierarchy depth of the objects (of Objects, Object)
+        bool top = false;                                 // Object: not nested in another object
+        bool named = false;                               // Object: the file gives its name
+        std::size_t index = 0;                            // Object: its place in its list
+        std::array<float, 3> vector{};
+    };
+
+    static int Match(std::string_view k, std::initializer_list<std::string_view> names, int first) {
+        int i = first;
+        for (std::string_view name : names) {
+            if (k == name) return i;
+            ++i;
+        }
+        return kNone;
+    }
+
+    Frame& Top() { return frames_.back(); }
+    int Pending() const { return frames_.empty() ? kNone : frames_.back().pending; }
+    bool InFields() const { return !fields_.empty(); }
+    bool Push(const Frame& f) {
+        frames_.push_back(f);
+        return true;
+    }
+    bool Took() {
+        if (!frames_.empty()) frames_.back().pending = kNone;
+        return true;
+    }
+    bool Deeper() { return depth_++ < SceneReader::kMaxJsonDepth; }
+
+    bool Layer(int layer) {
+        Top().object->layer = layer;
+        return Took();
+    }
+
+    bool Number(double d) {
+        if (frames_.empty() || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+        Frame& f = Top();
+        if (f.in == In::Vector) {
+            if (f.count == 3) return false;
+            f.vector[f.count++] = static_cast<float>(d);
+            return true;
+        }
+        if (f.pending != kRotation) return false;
+        f.object->rotation = static_cast<float>(d);
+        return Took();
+    }
+
+    template <class V>
+    bool Value(V&& v) {
+        json& container = *fields_.back();
+        if (container.is_array())
+            container.push_back(std::forward<V>(v));
+        else
+            *next_ = std::forward<V>(v);
+        return true;
+    }
+
+    bool Open(json::value_t type) {
+        json& container = *fields_.back();
+        if (container.is_array()) {
+            container.push_back(json(type));
+            fields_.push_back(&container.back());
+        } else {
+            *next_ = json(type);
+            fields_.push_back(next_);
+        }
+        return true;
+    }
+
+    bool StartObject(Frame& list) {
+        if (list.depth > SceneReader::kMaxHierarchyDepth || m_.objectSlots == SceneReader::kMaxObjects) return false;
+        Frame f{In::Object};
+        f.owner = list.list == &m_.templates ? static_cast<int>(list.count) : list.owner;
+        f.top = list.depth == 1;
+        f.depth = list.depth;
+        f.index = list.count++;
+        if (list.list == &m_.templates) m_.templateRanges.push_back({m_.objectSlots, 0, m_.componentSlots, 0});
+        f.object = &list.list->emplace_back();
+        f.object->slot = m_.objectSlots++;
+        return Push(f);
+    }
+
+    bool StartComponent(Frame& list) {
+        if (m_.componentSlots == SceneReader::kMaxObjects) return false;
+        ++list.count;
+        Frame f{In::Component};
+        f.owner = list.owner;
+        f.component = &list.object->components.emplace_back();
+        f.component->slot = m_.componentSlots++;
+        return Push(f);
+    }
+
+    // "objects[1].children[0]": the place of the object whose frame is at.
+    std::string PlaceOf(std::size_t at) const {
+        const Frame& o = frames_[at];
+        const Frame& list = frames_[at - 1];
+        std::string place = Item(list.list == &m_.objects     ? "objects"
+                                 : list.list == &m_.templates ? "templates"
+                                                              : "children",
+                                 o.index);
+        return list.list == &m_.objects || list.list == &m_.templates ? place : PlaceOf(list.parent) + "." + place;
+    }
+
+    bool EndObject(const Frame& f) {
+        SceneModel::Object& o = *f.object;
+        const bool templateRoot = f.owner >= 0 && f.top;
+        if (templateRoot && o.id.empty()) return false;
+        if (!f.named) o.name = o.id.empty() ? "GameObject" : o.id;
+        if (o.id.empty()) {
+            frames_.push_back(f);  // its place is read from the frames
+            o.label = Quoted(o.name) + " (" + PlaceOf(frames_.size() - 1) + ")";
+            frames_.pop_back();
+        } else {
+            o.label = Quoted(o.id);
+            const auto kind = templateRoot ? SceneModel::Id::Kind::Template : SceneModel::Id::Kind::Object;
+            if (!m_.ids
+                     .try_emplace(o.id, SceneModel::Id{kind, o.slot, f.owner,
+                                                       (templateRoot ? "template " : "object ") + o.label})
+                     .second)
+                return false;
+        }
+        if (templateRoot) {
+            m_.templateRanges.back().objectEnd = m_.objectSlots;
+            m_.templateRanges.back().componentEnd = m_.componentSlots;
+        }
+        return true;
+    }
+
+    bool EndComponent(const Frame& f) {
+        SceneModel::Component& c = *f.component;
+        if (c.type.empty()) return false;
+        return c.id.empty() || m_.ids
+                                   .try_emplace(c.id, SceneModel::Id{SceneModel::Id::Kind::Component, c.slot, f.owner,
+                                                                     c.type + " component " + Quoted(c.id)})
+                                   .second;
+    }
+
+    SceneModel& m_;
+    std::vector<Frame> frames_;
+    std::vector<json*> fields_;  // the field values being built, innermost last
+    json* next_ = nullptr;       // where the value of the last key in them goes
+    std::size_t depth_ = 0;      // JSON nesting
+};
+
 }  // namespace
 
 json SceneReader::Parse(std::string_view text, const std::string& file) {
@@ -451,6 +821,24 @@ json SceneReader::Parse(std::string_view text, const std::string& file) {
     }
     builder.RefuseDuplicate();
     return document;
+}
+
+SceneModel SceneReader::ReadText(std::string_view text, const std::string& file) {
+    {
+        SceneModel model;
+        model.file = file;
+        StreamReader stream(model);
+        bool read = false;
+        try {
+            read = json::sax_parse(text.begin(), text.end(), &stream);
+        } catch (const json::exception&) {  // read again below, where it is named
+        }
+        if (read) {
+            Reader(model).CheckParents();
+            return model;
+        }
+    }
+    return Read(Parse(text, file), file);
 }
 
 SceneModel SceneReader::Read(const json& document, const std::string& file) { return Read(json(document), file); }

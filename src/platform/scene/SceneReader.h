@@ -58,6 +58,9 @@ public:
     // Parses JSON text; throws SceneError naming the file for malformed text, a key
     // given twice in one object or values nested too deep.
     static nlohmann::json Parse(std::string_view text, const std::string& file);
+    // Parse then Read, in one pass over the text for a good file; a file with a fault
+    // is refused with the same SceneError as from Parse and Read.
+    static SceneModel ReadText(std::string_view text, const std::string& file);
     // Checks a scene document's structure, ids and hierarchy; throws SceneError.
     static SceneModel Read(const nlohmann::json& document, const std::string& file);
     // The same, taking the document's field values instead of copying them.

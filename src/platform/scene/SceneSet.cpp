@@ -99,8 +99,8 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
     std::vector<std::shared_ptr<const SceneModel>> models;
     for (const Listed& listed : sceneFiles) {
         const std::string file = label(listed.name);
-        auto model = std::make_shared<SceneModel>(
-            SceneReader::Read(SceneReader::Parse(Text(ReadInside(root, listed, file, budget)), file), file));
+        auto model =
+            std::make_shared<SceneModel>(SceneReader::ReadText(Text(ReadInside(root, listed, file, budget)), file));
         if (model->buildIndex < 0) throw SceneError(file, "", "buildIndex", "a scene file names its build index");
         auto [other, added] = fileOfIndex.emplace(model->buildIndex, file);
         if (!added)
@@ -114,8 +114,11 @@ SceneSet SceneSet::Read(const fs::path& folder, const TypeRegistry& types) {
                          sceneFiles.empty() ? "holds no scene files (NAME" + std::string(kSceneSuffix) +
                                                   "); a scene set needs its start-up scene, build index 0"
                                             : "has no start-up scene: no scene file names build index 0");
+    // One scratch engine for every scene: its physics world and systems are made once.
+    Engine scratch;
+    scratch.BeginCreationGroup();
     for (auto& model : models) {
-        auto templates = SceneBuilder::Check(types, model, set.assets_);
+        auto templates = SceneBuilder::Check(types, model, set.assets_, scratch);
         set.scenes_.push_back({std::move(model), std::move(templates)});
     }
     std::sort(set.scenes_.begin(), set.scenes_.end(),

@@ -5,8 +5,9 @@
 // are not read.
 //
 // Read checks every file up front, each scene by building it (and one copy of
-// each of its templates) into a scratch engine whose creation group never
-// closes, so no handler runs; only a wholly good set registers its scenes.
+// each of its templates) into a scratch engine, one for the whole set, whose
+// creation group never closes, so no handler runs; only a wholly good set
+// registers its scenes.
 // Files are read only from inside the folder (links are followed and must stay
 // in it), at most kMaxFileBytes each and kMaxSetBytes together.
 #include <cstddef>

@@ -66,6 +66,36 @@ TEST_F(BodyTest, TheMassSetOnTheBodyDecidesACollision) {
     EXPECT_NEAR(Rb(heavy).Velocity().x, 1.0f, 0.02f);
 }
 
+// The velocity game code reads is the body's own through steps, type changes, switching
+// off and moves to a point.
+TEST_F(BodyTest, TheVelocityReadFollowsTheBodyThroughEveryChange) {
+    GameObject& o = Body("body", {0, 0}, {1, 1}, BodyType::Dynamic, 1);
+    auto& rb = Rb(o);
+    Steps(10);
+    EXPECT_NEAR(rb.Velocity().y, -9.81f * 0.2f, 1e-4f);
+    rb.SetBodyType(BodyType::Static);
+    EXPECT_EQ(rb.Velocity(), (Vec2{0, 0}));
+    rb.SetVelocity({5, 5});  // a static body does not move
+    EXPECT_EQ(rb.Velocity(), (Vec2{0, 0}));
+    rb.SetBodyType(BodyType::Kinematic);
+    EXPECT_EQ(rb.Velocity(), (Vec2{0, 0}));
+    rb.SetVelocity({1.5f, -0.25f});
+    Steps(3);
+    EXPECT_EQ(rb.Velocity(), (Vec2{1.5f, -0.25f}));
+    rb.MovePosition({4, 4});
+    Steps(1);
+    EXPECT_EQ(rb.Velocity(), (Vec2{1.5f, -0.25f}));  // the move's own speed is taken off again
+    rb.SetBodyType(BodyType::Dynamic);
+    rb.SetMass(2);
+    EXPECT_EQ(rb.Velocity(), (Vec2{1.5f, -0.25f}));
+    rb.SetEnabled(false);
+    Steps(5);
+    EXPECT_EQ(rb.Velocity(), (Vec2{1.5f, -0.25f}));  // switched off: the world leaves it as it was
+    rb.SetEnabled(true);
+    Steps(1);
+    EXPECT_NEAR(rb.Velocity().y, -0.25f - 9.81f * 0.02f, 1e-4f);
+}
+
 TEST_F(BodyTest, BadValuesAreIgnoredOrKeptInRange) {
     GameObject& o = Body("body", {0, 0}, {1, 1}, BodyType::Dynamic, 0);
     auto& rb = Rb(o);
