@@ -57,11 +57,13 @@ public:
 
 private:
     friend class Engine;
-    bool started_ = false;
-    bool wantsUpdate_ = false;
-    bool wantsFixedUpdate_ = false;
+    // Packed into the four bytes that Component leaves at its end, so that a
+    // behaviour's own fields begin 48 bytes in and its first line holds more of them.
+    bool started_ : 1 = false;
+    bool wantsUpdate_ : 1 = false;
+    bool wantsFixedUpdate_ : 1 = false;
+    bool leftRunLists_ : 1 = false;  // being destroyed
     ContactHandlerSet contactHandlers_ = 0;
-    bool leftRunLists_ = false;   // being destroyed
     std::uint64_t runOrder_ = 0;  // creation number: its place in the engine's run lists
 };
 

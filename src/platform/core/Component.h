@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything attached to a GameObject: engine components and game behaviours.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/core/Object.h"
 
@@ -39,11 +40,11 @@ private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
     int typeIndex_ = -1;
+    std::uint32_t typeSlot_ = 0;  // position in the engine's index by type
     bool enabled_ = true;
     bool awoken_ = false;
     bool destroyRequested_ = false;
     bool isBehaviour_ = false;
-    std::size_t typeSlot_ = 0;  // position in the engine's index by type
 };
 
 }  // namespace engine

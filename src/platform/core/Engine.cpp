@@ -11,12 +11,12 @@ namespace {
 // Accumulated float frame times drift; a wait counts as over within this margin.
 constexpr double kTimeTolerance = 1e-6;
 
-template <class T>
-void CompactSlots(std::vector<T*>& list, std::size_t T::*slot) {
+template <class T, class Slot>
+void CompactSlots(std::vector<T*>& list, Slot T::*slot) {
     std::size_t out = 0;
     for (T* item : list) {
         if (!item) continue;
-        item->*slot = out;
+        item->*slot = static_cast<Slot>(out);
         list[out++] = item;
     }
     list.resize(out);
@@ -220,7 +220,7 @@ void Engine::EndCreationGroup() {
 void Engine::OnComponentAttached(Component& c, bool wantsUpdate, bool wantsFixedUpdate, ContactHandlerSet contacts) {
     const auto type = static_cast<std::size_t>(c.typeIndex_);
     if (byType_.size() <= type) byType_.resize(type + 1);
-    c.typeSlot_ = byType_[type].size();
+    c.typeSlot_ = static_cast<std::uint32_t>(byType_[type].size());
     byType_[type].push_back(&c);
     if (c.isBehaviour_) {
         auto& b = static_cast<Behaviour&>(c);
@@ -315,7 +315,7 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& object) {
     while (!object.children_.empty()) DestroyNow(*object.children_.back());
     while (!object.components_.empty()) DestroyComponentNow(*object.components_.back());
-    if (object.parent_) std::erase(object.parent_->children_, &object);
+    if (object.parent_) object.parent_->DropChild(object);
     const std::size_t slot = object.objectSlot_;
     objects_[slot].reset();
     --liveObjects_;

@@ -28,7 +28,7 @@ GameObject::~GameObject() {
 void GameObject::SetLayer(int layer) {
     layer = std::clamp(layer, 0, kLayerCount - 1);
     if (layer == layer_) return;
-    layer_ = layer;
+    layer_ = static_cast<std::uint8_t>(layer);
     ListIfWatched();  // a watcher that sorts objects by layer (casts) looks again
 }
 
@@ -61,6 +61,7 @@ void GameObject::RefreshActive(bool parentActive) {
 void GameObject::TouchTransform(bool listSelf) {
     ++transformVersion_;
     if (listSelf) ListIfWatched();
+    if (!hasChildren_) return;
     for (GameObject* child : children_) child->TouchTransform(true);
 }
 
@@ -111,14 +112,24 @@ void GameObject::SetParent(GameObject* parent) {
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     const Vec3 world = Position();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) parent_->DropChild(*this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->AdoptChild(*this);
     // Touched even when the local position stays: rotation and scale now compose through
     // another parent, and a watcher must see that the object hangs elsewhere.
     localPosition_ = LocalPositionFor(world);
     TouchTransform(true);
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::AdoptChild(GameObject& child) {
+    children_.push_back(&child);
+    hasChildren_ = true;
+}
+
+void GameObject::DropChild(GameObject& child) {
+    std::erase(children_, &child);
+    hasChildren_ = !children_.empty();
 }
 
 GameObject& GameObject::Root() {

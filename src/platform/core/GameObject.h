@@ -10,20 +10,22 @@
 #include "platform/core/InlineList.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectTag.h"
 #include "platform/core/TypeId.h"
 
 namespace engine {
 
 class Engine;
 
-class GameObject final : public Object {
+// Aligned to a cache line, whose first one holds what a frame reads of the objects it
+// meets (tag, active flag, contact handlers, transform): see the fields.
+class alignas(64) GameObject final : public Object {
 public:
     static constexpr int kLayerCount = 32;
     // Objects on this layer are skipped by ray and box casts that use the default layers.
     static constexpr int kIgnoreRaycastLayer = 2;
 
-    std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag;
 
     ~GameObject() override;
 
@@ -31,7 +33,14 @@ public:
 
     int GetLayer() const { return layer_; }
     void SetLayer(int layer);
-    bool CompareTag(std::string_view t) const { return tag == t; }
+    // A name written in the code is compared by a key worked out when compiling.
+    bool CompareTag(ObjectTag::Name t) const { return tag.Is(t); }
+    template <class S>
+    requires(std::is_convertible_v<const S&, std::string_view> &&
+             !std::is_array_v<S>) bool CompareTag(const S& t) const {
+        return tag.Is(ObjectTag::Name(std::string_view(t)));
+    }
+    bool CompareTag(const ObjectTag& t) const { return tag == t; }
 
     // Active flag of this object alone, and whether it and all its parents are active.
     bool ActiveSelf() const { return activeSelf_; }
@@ -117,25 +126,35 @@ private:
     void UnlistContactBehaviour(Behaviour& b);
     void TouchTransform(bool listSelf);
     void ListIfWatched();
+    void AdoptChild(GameObject& child);
+    void DropChild(GameObject& child);
 
-    Engine* engine_;
-    GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Vec3 localPosition_{};
-    float localRotation_ = 0;
-    Vec3 localScale_{1, 1, 1};
-    std::uint32_t transformVersion_ = 0;
-    int layer_ = 0;
+    // The first line, after the handle and the tag: what casts, contacts and the
+    // physics write-back read of every object they meet.
+    std::uint8_t layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     bool survivesLoads_ = false;
-    std::size_t objectSlot_ = 0;
+    bool hasChildren_ = false;               // !children_.empty(): a transform write looks no further
+    ContactHandlerSet contactHandlers_ = 0;  // the union of the contact behaviours'
+    std::uint32_t transformVersion_ = 0;
+    GameObject* parent_ = nullptr;
+    Vec3 localPosition_{};
+    Vec3 localScale_{1, 1, 1};
+    // The second line: what contact delivery and the transform watch read.
     InlineList<Behaviour, 2> contactBehaviours_;
-    ContactHandlerSet contactHandlers_ = 0;  // the union of theirs
+    float localRotation_ = 0;
     int watch_ = -1;
     int movedSlot_ = -1;  // place in the engine's list of moved objects, -1 when not on it
+    // Read on changes.
+    Engine* engine_;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::size_t objectSlot_ = 0;
+
+public:
+    std::string name;
 };
 
 template <class T, class... Args>

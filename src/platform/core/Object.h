@@ -22,8 +22,15 @@ public:
 
     Handle GetHandle() const { return handle_; }
 
-    // The live object behind a handle, or nullptr once it is destroyed. Inline: game
-    // code resolves its references many times a frame.
+    // Whether the target a handle was issued for still lives: one read of a table of
+    // generations alone, sixteen to a cache line. A reference keeps its target's
+    // address (Ref) and reads nothing else. Inline: game code checks its references
+    // many times a frame.
+    static bool HandleLives(Handle h) {
+        return h.generation != 0 && h.slot < generations_.size() && generations_[h.slot] == h.generation;
+    }
+    // The live object behind a handle, or nullptr once it is destroyed: one read of a
+    // slot that holds both target and generation.
     static Object* Resolve(Handle h) {
         if (h.generation == 0 || h.slot >= slots_.size()) return nullptr;
         const Slot& s = slots_[h.slot];
@@ -36,8 +43,10 @@ private:
         std::uint32_t generation = 1;
     };
     // Single-threaded by design: everything runs on the main thread. Constant-
-    // initialised, so they outlive every object with static storage.
+    // initialised, so they outlive every object with static storage. A slot's
+    // generation is in both tables, each read by one kind of look-up.
     static constinit inline std::vector<Slot> slots_;
+    static constinit inline std::vector<std::uint32_t> generations_;
     static constinit inline std::vector<std::uint32_t> freeSlots_;
 
     Handle handle_;
