@@ -590,13 +590,8 @@ public:
     }
 
     bool end_object() {
-        --depth_;
-        if (InFields()) {
-            fields_.pop_back();
-            return true;
-        }
-        const Frame f = Top();
-        frames_.pop_back();
+        if (LeftFields()) return true;
+        const Frame f = Pop();
         switch (f.in) {
             case In::Document:
                 if (!(f.seen & (1u << kTemplates))) {
@@ -610,13 +605,8 @@ public:
         }
     }
     bool end_array() {
-        --depth_;
-        if (InFields()) {
-            fields_.pop_back();
-            return true;
-        }
-        const Frame f = Top();
-        frames_.pop_back();
+        if (LeftFields()) return true;
+        const Frame f = Pop();
         if (f.in == In::Vector) {
             if (f.count < 2) return false;
             Vec3& v = f.pending == kPosition ? f.object->position : f.object->scale;
@@ -682,6 +672,18 @@ private:
     }
 
     Frame& Top() { return frames_.back(); }
+    Frame Pop() {
+        const Frame f = frames_.back();
+        frames_.pop_back();
+        return f;
+    }
+    // Ends one level of nesting: true if it closed a field value being built.
+    bool LeftFields() {
+        --depth_;
+        if (!InFields()) return false;
+        fields_.pop_back();
+        return true;
+    }
     int Pending() const { return frames_.empty() ? kNone : frames_.back().pending; }
     bool InFields() const { return !fields_.empty(); }
     bool Push(const Frame& f) {
