@@ -68,15 +68,15 @@ public:
     engine::Vec2 MoveInput() const { return moveInput; }
 
 private:
-    // Per-frame steps, in the order Update runs them.
+    // Per-frame steps, in the order Update runs them; grounded is the frame's ground test.
     void MoveStep();
     void TurnStep();
-    void StateStep();
+    void StateStep(bool grounded);
     void AnimationStep();
-    void CoyoteStep();
-    void DashTimerStep();
+    void CoyoteStep(bool grounded);
+    void DashTimerStep(bool grounded);
     void VerticalCapStep();
-    void FrictionStep();
+    void FrictionStep(bool grounded);
 
     bool HasItsParts() const;
     bool IsGrounded() const;
