@@ -125,11 +125,11 @@ void Player::StateStep(bool grounded) {
 
 void Player::AnimationStep() {
     engine::Animator& animator = *myAnimator.get();
-    animator.SetBool("isRunning", myState == State::Running);
-    animator.SetBool("isJumping", myState == State::Jumping);
-    animator.SetBool("isFalling", myState == State::Falling);
-    animator.SetBool("isDashing", myState == State::Dashing);
-    animator.SetBool("isPushing", myState == State::Pushing);
+    animator.SetBool(isRunningSlot, myState == State::Running);
+    animator.SetBool(isJumpingSlot, myState == State::Jumping);
+    animator.SetBool(isFallingSlot, myState == State::Falling);
+    animator.SetBool(isDashingSlot, myState == State::Dashing);
+    animator.SetBool(isPushingSlot, myState == State::Pushing);
 }
 
 void Player::CoyoteStep(bool grounded) {
