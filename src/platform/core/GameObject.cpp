@@ -85,7 +85,7 @@ Vec3 GameObject::LocalPositionFor(Vec3 p) const {
 
 void GameObject::SetPosition(Vec3 p) { SetLocalPosition(LocalPositionFor(p)); }
 
-void GameObject::SetPositionUnlisted(Vec2 p) {
+void GameObject::SetPositionUnlistedInHierarchy(Vec2 p) {
     const Vec3 local = parent_ ? LocalPositionFor({p.x, p.y, Position().z}) : Vec3{p.x, p.y, localPosition_.z};
     if (local == localPosition_) return;
     localPosition_ = local;

@@ -69,8 +69,16 @@ public:
     int TransformWatch() const { return watch_; }
     void SetTransformWatch(int watch);
     // SetPosition in x and y (z kept) for the watching system itself: the object is not
-    // listed as moved (the watcher put it there); its watched children are.
-    void SetPositionUnlisted(Vec2 p);
+    // listed as moved (the watcher put it there); its watched children are. Inline for a
+    // root without children, as nearly every moving body's object is: it reads and writes
+    // the object's first line alone.
+    void SetPositionUnlisted(Vec2 p) {
+        if (parent_ || hasChildren_) return SetPositionUnlistedInHierarchy(p);
+        const Vec3 local{p.x, p.y, localPosition_.z};
+        if (local == localPosition_) return;
+        localPosition_ = local;
+        ++transformVersion_;
+    }
 
     GameObject* Parent() const { return parent_; }
     const std::vector<GameObject*>& Children() const { return children_; }
@@ -125,6 +133,7 @@ private:
     void ListContactBehaviour(Behaviour& b);
     void UnlistContactBehaviour(Behaviour& b);
     void TouchTransform(bool listSelf);
+    void SetPositionUnlistedInHierarchy(Vec2 p);
     void ListIfWatched();
     void AdoptChild(GameObject& child);
     void DropChild(GameObject& child);
@@ -160,6 +169,7 @@ public:
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    static_assert(alignof(T) <= static_cast<std::size_t>(Component::kLine), "allocated on a cache line, no wider");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     constexpr bool isBehaviour = std::is_base_of_v<Behaviour, T>;

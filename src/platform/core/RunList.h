@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+#include "platform/core/Behaviour.h"
 
-class Behaviour;
+namespace engine {
 
 class RunList {
 public:
@@ -19,21 +19,23 @@ public:
     // behaviour added while the list is being walked runs this time when its place
     // is still ahead of the walk, as it would in a list of every behaviour.
     void Add(Behaviour& b, std::uint64_t order) {
-        const auto at = Find(order);
-        const auto i = static_cast<std::size_t>(at - entries_.begin());
-        if (at != entries_.end() && at->order == order) {
-            if (!at->behaviour) --holes_;
-            at->behaviour = &b;
+        const std::size_t i = Find(order);
+        if (i < orders_.size() && orders_[i] == order) {
+            if (!behaviours_[i]) --holes_;
+            behaviours_[i] = &b;
             return;
         }
-        entries_.insert(at, {order, &b});
-        if (walking_ && i <= cursor_) ++cursor_;
+        orders_.insert(orders_.begin() + static_cast<std::ptrdiff_t>(i), order);
+        behaviours_.insert(behaviours_.begin() + static_cast<std::ptrdiff_t>(i), &b);
+        if (!walking_) return;
+        if (order < walkEnd_) ++walkCount_;
+        if (i <= cursor_) ++cursor_;
     }
 
     void Remove(std::uint64_t order) {
-        const auto at = Find(order);
-        if (at == entries_.end() || at->order != order || !at->behaviour) return;
-        at->behaviour = nullptr;
+        const std::size_t i = Find(order);
+        if (i == orders_.size() || orders_[i] != order || !behaviours_[i]) return;
+        behaviours_[i] = nullptr;
         ++holes_;
     }
 
@@ -42,42 +44,59 @@ public:
     template <class F>
     void ForEach(std::uint64_t end, F&& f) {
         walking_ = true;
-        for (cursor_ = 0; cursor_ < entries_.size() && entries_[cursor_].order < end; ++cursor_) {
-            // The behaviours lie apart in memory: ask for the ones just ahead early,
-            // their first 64 bytes, which mostly straddle two cache lines.
-            if (cursor_ + kAhead < entries_.size()) {
-                const char* ahead = reinterpret_cast<const char*>(entries_[cursor_ + kAhead].behaviour);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 63);
+        walkEnd_ = end;
+        walkCount_ = Find(end);
+        // The walk reads the pointers alone. The behaviours and their objects lie apart
+        // in memory, so each is asked for a few handlers before its turn: the behaviour's
+        // first two lines, then, once they are in, the first line of its object.
+        for (cursor_ = 0; cursor_ < walkCount_; ++cursor_) {
+            if (cursor_ + kAhead < walkCount_) {
+                if (const char* ahead = reinterpret_cast<const char*>(behaviours_[cursor_ + kAhead])) {
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + 64);
+                }
             }
-            if (Behaviour* b = entries_[cursor_].behaviour) f(*b);
+            if (cursor_ + kObjectAhead < walkCount_)
+                if (const Behaviour* soon = behaviours_[cursor_ + kObjectAhead])
+                    __builtin_prefetch(&soon->gameObject());
+            if (Behaviour* b = behaviours_[cursor_]) f(*b);
         }
         walking_ = false;
     }
 
     // Closes the holes once they are many (not while walking).
     void Compact() {
-        if (holes_ <= 64 || holes_ * 4 <= entries_.size()) return;
-        std::erase_if(entries_, [](const Entry& e) { return !e.behaviour; });
+        if (holes_ <= 64 || holes_ * 4 <= orders_.size()) return;
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < orders_.size(); ++i) {
+            if (!behaviours_[i]) continue;
+            orders_[out] = orders_[i];
+            behaviours_[out++] = behaviours_[i];
+        }
+        orders_.resize(out);
+        behaviours_.resize(out);
         holes_ = 0;
     }
 
 private:
     static constexpr std::size_t kAhead = 16;
-    struct Entry {
-        std::uint64_t order;
-        Behaviour* behaviour;  // null: a hole
-    };
-    std::vector<Entry>::iterator Find(std::uint64_t order) {
-        // Most additions come in creation order: look at the end first.
-        if (entries_.empty() || entries_.back().order < order) return entries_.end();
-        return std::lower_bound(entries_.begin(), entries_.end(), order,
-                                [](const Entry& e, std::uint64_t o) { return e.order < o; });
+    static constexpr std::size_t kObjectAhead = 8;
+
+    // The place of the first entry created at or after `order`.
+    std::size_t Find(std::uint64_t order) const {
+        // Most additions come in creation order, and every walk covers the whole list:
+        // look at the end first.
+        if (orders_.empty() || orders_.back() < order) return orders_.size();
+        return static_cast<std::size_t>(std::lower_bound(orders_.begin(), orders_.end(), order) - orders_.begin());
     }
 
-    std::vector<Entry> entries_;
+    // Side by side: the walk reads only the behaviours, eight to a cache line.
+    std::vector<std::uint64_t> orders_;
+    std::vector<Behaviour*> behaviours_;  // null: a hole
     std::size_t holes_ = 0;
     std::size_t cursor_ = 0;
+    std::uint64_t walkEnd_ = 0;
+    std::size_t walkCount_ = 0;  // while walking: the entries created before walkEnd_
     bool walking_ = false;
 };
 
