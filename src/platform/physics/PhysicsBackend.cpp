@@ -646,10 +646,9 @@ Rigidbody* PhysicsBackend::AttachedRigidbody(int slot) const {
     return body >= 0 ? BodyAt(body).rigidbody : nullptr;
 }
 
-Handle PhysicsBackend::RigidbodyHandleOf(int colliderSlot) const {
+Rigidbody* PhysicsBackend::RigidbodyOf(int colliderSlot) const {
     const ColliderRecord& r = ColliderAt(colliderSlot);
-    if (r.body < 0 || !BodyAt(r.body).rigidbody) return {};
-    return BodyAt(r.body).rigidbody->GetHandle();
+    return r.body >= 0 ? BodyAt(r.body).rigidbody : nullptr;
 }
 
 b2Vec2 PhysicsBackend::VelocityOf(int colliderSlot) const {
