@@ -110,7 +110,7 @@ private:
     void SyncCollider(int slot);
     void Teleport(BodyRecord& b);
     // The rigid body's copy of its body's velocity, which game code reads every frame.
-    static void CopyVelocity(const BodyRecord& b);
+    static void CopyVelocity(BodyRecord& b);
     void WriteBack();
     // The collider's entry in the cast index, to where its fixture now is.
     void Index(int colliderSlot);
