@@ -17,6 +17,9 @@ struct alignas(64) BodyRecord {
     int lastCollider = -1;
     b2Vec2 lastPosition{0, 0};  // where the object was last put
     b2Vec2 steppedTo{0, 0};     // where the last step left the body (kinematic riders)
+    // What the rigid body's copy of the velocity last got: a step that leaves the velocity
+    // as it was does not touch the rigid body.
+    b2Vec2 velocity{0, 0};
     std::uint32_t version = 0;  // object's transform version when last in step with the body
     bool hasMoveTarget = false;
     bool inUse = false;

@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-Rigidbody* Resolve(Handle h) { return static_cast<Rigidbody*>(Object::Resolve(h)); }
-
 // Whether the rigidbody sits on another object than the collider (a child collider).
 bool IsElsewhere(const Rigidbody* rb, const GameObject& colliderObject) {
     return rb && &rb->gameObject() != &colliderObject;
@@ -120,12 +118,12 @@ std::uint32_t ContactLedger::OpenPair(int a, int b, b2Contact* contact, bool tri
     pair.offA = !recordA.simulated;
     pair.offB = !recordB.simulated;
     pair.contact = contact;
-    pair.bodyA = backend_.RigidbodyHandleOf(a);
-    pair.bodyB = backend_.RigidbodyHandleOf(b);
-    pair.rigidbodyA = Resolve(pair.bodyA);
-    pair.rigidbodyB = Resolve(pair.bodyB);
+    pair.rigidbodyA = backend_.RigidbodyOf(a);
+    pair.rigidbodyB = backend_.RigidbodyOf(b);
     pair.hasBodyA = pair.rigidbodyA != nullptr;
     pair.hasBodyB = pair.rigidbodyB != nullptr;
+    pair.bodyA = pair.hasBodyA ? pair.rigidbodyA->GetHandle() : Handle{};
+    pair.bodyB = pair.hasBodyB ? pair.rigidbodyB->GetHandle() : Handle{};
     pair.bodyElsewhereA = IsElsewhere(pair.rigidbodyA, *pair.objectA);
     pair.bodyElsewhereB = IsElsewhere(pair.rigidbodyB, *pair.objectB);
     pair.trigger = trigger;

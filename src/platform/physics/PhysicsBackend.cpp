@@ -1,7 +1,9 @@
 #include "platform/physics/PhysicsBackend.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +23,11 @@ b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
 Vec2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool Same(b2Vec2 a, b2Vec2 b) { return a.x == b.x && a.y == b.y; }
+// Bit for bit: -0 and 0 compare equal but are not the same copy.
+bool Identical(b2Vec2 a, b2Vec2 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
 
 // A freed slot if there is one, else a new record at the end.
 template <class Record>
@@ -190,7 +197,7 @@ void PhysicsBackend::WriteBack() {
             body.SetLinearVelocity(b.velocityBeforeMove);
             b.hasMoveTarget = false;
         }
-        CopyVelocity(b);
+        if (!Identical(body.GetLinearVelocity(), b.velocity)) CopyVelocity(b);
         const b2Vec2 p = body.GetPosition();
         b.steppedTo = p;
         if (Same(p, b.lastPosition)) continue;
@@ -374,7 +381,10 @@ void PhysicsBackend::ApplyMass(int slot) {
     CopyVelocity(b);  // the centre's move may touch its zeros
 }
 
-void PhysicsBackend::CopyVelocity(const BodyRecord& b) { b.rigidbody->velocity_ = ToVec(b.body->GetLinearVelocity()); }
+void PhysicsBackend::CopyVelocity(BodyRecord& b) {
+    b.velocity = b.body->GetLinearVelocity();
+    b.rigidbody->velocity_ = ToVec(b.velocity);
+}
 
 void PhysicsBackend::SetVelocity(int slot, Vec2 v) {
     BodyRecord& b = BodyAt(slot);
@@ -646,10 +656,9 @@ Rigidbody* PhysicsBackend::AttachedRigidbody(int slot) const {
     return body >= 0 ? BodyAt(body).rigidbody : nullptr;
 }
 
-Handle PhysicsBackend::RigidbodyHandleOf(int colliderSlot) const {
+Rigidbody* PhysicsBackend::RigidbodyOf(int colliderSlot) const {
     const ColliderRecord& r = ColliderAt(colliderSlot);
-    if (r.body < 0 || !BodyAt(r.body).rigidbody) return {};
-    return BodyAt(r.body).rigidbody->GetHandle();
+    return r.body >= 0 ? BodyAt(r.body).rigidbody : nullptr;
 }
 
 b2Vec2 PhysicsBackend::VelocityOf(int colliderSlot) const {

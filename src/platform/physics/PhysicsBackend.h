@@ -70,7 +70,8 @@ public:
     ColliderRecord& ColliderAt(int slot) { return colliders_[static_cast<std::size_t>(slot)]; }
     const ColliderRecord& ColliderAt(int slot) const { return colliders_[static_cast<std::size_t>(slot)]; }
     const ColliderRecord& ColliderOf(const b2Fixture& f) const { return ColliderAt(SlotOf(f)); }
-    Handle RigidbodyHandleOf(int colliderSlot) const;
+    // The rigidbody of the body the collider is on, if it is on one.
+    Rigidbody* RigidbodyOf(int colliderSlot) const;
     b2Vec2 VelocityOf(int colliderSlot) const;
 
 private:
@@ -109,7 +110,7 @@ private:
     void SyncCollider(int slot);
     void Teleport(BodyRecord& b);
     // The rigid body's copy of its body's velocity, which game code reads every frame.
-    static void CopyVelocity(const BodyRecord& b);
+    static void CopyVelocity(BodyRecord& b);
     void WriteBack();
     // The collider's entry in the cast index, to where its fixture now is.
     void Index(int colliderSlot);

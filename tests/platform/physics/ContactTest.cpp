@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixtures/PhysicsScene.h"
@@ -261,6 +262,29 @@ TEST_F(ContactTest, AColliderSwitchedOffAndOnBeforeTheStepKeepsItsContact) {
     EXPECT_EQ(box.Count("CollisionStay"), stays + 3);
     EXPECT_EQ(box.Count("CollisionEnter"), 1);
     EXPECT_EQ(box.Count("CollisionExit"), 0);
+}
+
+TEST_F(ContactTest, ARigidbodyRemovedUnderAStandingBoxIsInItsExitAndNotInTheNextEnter) {
+    Ground();
+    GameObject& crate = Body("crate", {0, 0.5f}, {2, 1});
+    ContactProbe& box = Probe(Body("box", {0, 1.5f}));
+    Steps(10);
+    const auto onCrate = [&](std::string_view kind) {
+        int n = 0;
+        for (const ContactProbe::Call& c : box.calls) n += c.kind == kind && c.other == "crate";
+        return n;
+    };
+    ASSERT_EQ(onCrate("CollisionEnter"), 1);
+    ASSERT_EQ(box.calls.back().collision.rigidbody, &Rb(crate));
+    const engine::Rigidbody* const crateBody = &Rb(crate);
+    engine().Destroy(Rb(crate));
+    Steps(1);
+    ASSERT_EQ(onCrate("CollisionExit"), 1);
+    EXPECT_EQ(box.First("CollisionExit")->collision.rigidbody, crateBody) << "told while the body still was";
+    Steps(2);
+    ASSERT_EQ(onCrate("CollisionEnter"), 2) << "the crate's collider stands alone now";
+    EXPECT_EQ(box.calls.back().kind, "CollisionStay");
+    EXPECT_EQ(box.calls.back().collision.rigidbody, nullptr);
 }
 
 TEST_F(ContactTest, HandlersSeeTheStepLengthAndBodiesWhereTheStepLeftThem) {
