@@ -220,21 +220,20 @@ void CastIndex::RebuildGrid() {
         CellRange r{0, 0, -1, -1};
         CellsOf(b, r);
         for (int y = r.y0; y <= r.y1; ++y)
-            for (int x = r.x0; x <= r.x1; ++x) g(y * columns_ + x, r);
+            for (int x = r.x0; x <= r.x1; ++x) g(y * columns_ + x);
     };
     for (const Entry& e : entries_)
         if (e.settled && e.wideProxy < 0)
-            forCells(e.target.bounds,
-                     [&](int cell, const CellRange&) { ++cellStart_[static_cast<std::size_t>(cell) + 1]; });
+            forCells(e.target.bounds, [&](int cell) { ++cellStart_[static_cast<std::size_t>(cell) + 1]; });
     for (std::size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
     items_.resize(static_cast<std::size_t>(cellStart_.back()));
     fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
         const Entry& e = entries_[slot];
         if (!e.settled || e.wideProxy >= 0) continue;
-        forCells(e.target.bounds, [&](int cell, const CellRange& r) {
+        forCells(e.target.bounds, [&](int cell) {
             items_[static_cast<std::size_t>(fill_[static_cast<std::size_t>(cell)]++)] = {
-                e.target.bounds, static_cast<int>(slot), 1u << e.layer, r.x0, r.y0};
+                e.target.bounds, static_cast<int>(slot), 1u << e.layer};
         });
     }
 }

@@ -9,6 +9,7 @@
 // A flat record per collider holds what a cast tests (its world box, whether it may
 // be reported), so candidates are weighed without reaching into Box2D's bodies. Kept
 // in step with the Box2D fixtures by PhysicsBackend. Private to the physics room.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -141,7 +142,6 @@ private:
         b2AABB bounds;
         int slot;
         std::uint32_t layerBit;  // 0 once its collider has left the grid: no mask holds it
-        int cellX, cellY;        // its first cell: reported there only, when a cast spans several
     };
     struct CellRange {
         int x0, y0, x1, y1;
@@ -185,6 +185,10 @@ private:
     }
     // The grid's cells a box covers, clamped to the grid; false when it misses the grid.
     bool CellsOf(const b2AABB& box, CellRange& range) const;
+    // The first column and row of a box that lies in the grid, as CellsOf finds them.
+    int ColumnOf(float x) const { return Floor((x - origin_.x) * inverseCell_); }
+    int RowOf(float y) const { return Floor((y - origin_.y) * inverseCell_); }
+    static int Floor(float cells) { return cells > 0 ? static_cast<int>(cells) : 0; }
     // f(item) once for each settled collider on the mask's layers whose bounds overlap box.
     template <class F>
     void ForGridItems(std::uint32_t layerBits, const b2AABB& box, const CellRange& range, F&& f) const;
@@ -247,8 +251,8 @@ inline bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
         return !(std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1));
     }
     // Clamped into the grid first, so that truncation is the floor.
-    range.x0 = x0 > 0 ? static_cast<int>(x0) : 0;
-    range.y0 = y0 > 0 ? static_cast<int>(y0) : 0;
+    range.x0 = Floor(x0);
+    range.y0 = Floor(y0);
     range.x1 = x1 < columns - 1 ? static_cast<int>(x1) : columns_ - 1;
     range.y1 = y1 < rows - 1 ? static_cast<int>(y1) : rows_ - 1;
     return true;
@@ -256,6 +260,8 @@ inline bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
 
 template <class F>
 void CastIndex::ForGridItems(std::uint32_t layerBits, const b2AABB& box, const CellRange& range, F&& f) const {
+    // Within one cell (most small casts), each item is met once as it is.
+    const bool oneCell = range.x0 == range.x1 && range.y0 == range.y1;
     for (int y = range.y0; y <= range.y1; ++y) {
         for (int x = range.x0; x <= range.x1; ++x) {
             const int cell = y * columns_ + x;
@@ -264,8 +270,9 @@ void CastIndex::ForGridItems(std::uint32_t layerBits, const b2AABB& box, const C
             for (; it != end; ++it) {
                 if (!(it->layerBit & layerBits) || !Overlaps(it->bounds, box)) continue;
                 // Spanning several cells, an item is met once: in the first cell both share.
-                if ((it->cellX < range.x0 ? range.x0 : it->cellX) != x) continue;
-                if ((it->cellY < range.y0 ? range.y0 : it->cellY) != y) continue;
+                if (!oneCell && (std::max(ColumnOf(it->bounds.lowerBound.x), range.x0) != x ||
+                                 std::max(RowOf(it->bounds.lowerBound.y), range.y0) != y))
+                    continue;
                 if (!f(*it)) return;
             }
         }
