@@ -16,7 +16,8 @@ float Radius(const OrientedBox& b, Vec2 axis) {
 
 OrientedBox OrientedBox::Turned(Vec2 center, Vec2 half, float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
-    return {center, half, {c, s}, {-s, c}};
+    // Turned by a whole number of turns, or too little to show, it may still be square.
+    return {center, half, {c, s}, {-s, c}, Vec2{c, s} == Vec2{1, 0} && Vec2{-s, c} == Vec2{0, 1}};
 }
 
 Vec2 OrientedBox::TurnedExtents() const { return {Radius(*this, {1, 0}), Radius(*this, {0, 1})}; }

@@ -12,9 +12,10 @@ namespace engine {
 
 struct OrientedBox {
     Vec2 center{};
-    Vec2 half{};       // half extents along the box's own axes
-    Vec2 axisX{1, 0};  // unit
-    Vec2 axisY{0, 1};  // unit, axisX turned a quarter counter-clockwise
+    Vec2 half{};         // half extents along the box's own axes
+    Vec2 axisX{1, 0};    // unit
+    Vec2 axisY{0, 1};    // unit, axisX turned a quarter counter-clockwise
+    bool square = true;  // the axes are the world's: found once, asked of every candidate
 
     // Square to the world (nearly every box), no cosine is taken, and the box is its own
     // axis-aligned box.
@@ -28,7 +29,7 @@ struct OrientedBox {
     Vec2 AabbExtents() const { return Square() ? half : TurnedExtents(); }
     Vec2 TurnedExtents() const;
     // Whether its axes are the world's (then it is its own axis-aligned box).
-    bool Square() const { return axisX == Vec2{1, 0} && axisY == Vec2{0, 1}; }
+    bool Square() const { return square; }
 };
 
 inline Vec2 OrientedBox::ClosestPoint(Vec2 p) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -16,17 +17,22 @@ bool SameBox(const b2AABB& a, const b2AABB& b) {
 
 }  // namespace
 
+void CastTarget::Place(const BodyBox& on) {
+    onBody = on.center;
+    box.half = on.half;
+    angleOnBody = on.angle;
+    Follow();
+}
+
 void CastTarget::Follow() {
-    const b2Body& body = *fixture->GetBody();
-    const b2Vec2 c = b2Mul(body.GetTransform(), onBody.center);
-    box = OrientedBox::Make({c.x, c.y}, onBody.half, body.GetAngle() + onBody.angle);
-    // As Box2D's own box of the fixture: the skin around it included.
-    const Vec2 reach = box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius};
+    const b2Vec2 c = b2Mul(body->GetTransform(), onBody);
+    box = OrientedBox::Make({c.x, c.y}, box.half, body->GetAngle() + angleOnBody);
+    const Vec2 reach = Reach();
     bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
     // Exactly unturned: a turn of -0 holds a sine of -0, which the copy does not redo.
-    const b2Rot& q = body.GetTransform().q;
-    bodyAt = body.GetPosition();
-    unturned = q.s == 0 && !std::signbit(q.s) && q.c == 1 && onBody.angle == 0 && !std::signbit(onBody.angle);
+    const b2Rot& q = body->GetTransform().q;
+    bodyAt = body->GetPosition();
+    unturned = q.s == 0 && !std::signbit(q.s) && q.c == 1 && angleOnBody == 0 && !std::signbit(angleOnBody);
 }
 
 bool CastTarget::FixtureTestPoint(b2Vec2 p) const { return fixture->TestPoint(p); }
@@ -69,13 +75,29 @@ void CastIndex::Unlink(Entry& e, int slot) {
         settled_.Remove(e.layer, e.proxy);
     else
         Unlist(e);
-    if (e.wideProxy >= 0) wide_.Remove(e.layer, e.wideProxy);
+    if (e.wideProxy >= 0)
+        wide_.Remove(e.layer, e.wideProxy);
+    else if (e.settled)
+        Ungrid(e, slot);
     settledCount_ -= e.settled;
     fresh_ -= e.fresh;
     e.layer = -1;
     e.proxy = e.wideProxy = -1;
     e.settled = e.fresh = false;
     lags_[static_cast<std::size_t>(slot)] = {};  // a queued slot no longer stale is passed over
+}
+
+void CastIndex::Ungrid(const Entry& e, int slot) {
+    // Its bounds are still those it was gridded with, so these are the cells it lies in.
+    CellRange r{0, 0, -1, -1};
+    CellsOf(e.target.bounds, r);
+    for (int y = r.y0; y <= r.y1; ++y) {
+        for (int x = r.x0; x <= r.x1; ++x) {
+            const auto cell = static_cast<std::size_t>(y * columns_ + x);
+            for (int i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i)
+                if (items_[static_cast<std::size_t>(i)].slot == slot) items_[static_cast<std::size_t>(i)].layerBit = 0;
+        }
+    }
 }
 
 void CastIndex::Defer(int slot) {
@@ -104,6 +126,8 @@ void CastIndex::MoveStale(std::uint32_t layerBits) {
 }
 
 void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed) {
+    // A candidate of a cast reads the first line of its entry alone.
+    static_assert(offsetof(Entry, target) + offsetof(CastTarget, onBody) + sizeof(b2Vec2) <= 64);
     const auto at = static_cast<std::size_t>(slot);
     if (entries_.size() <= at) entries_.resize(at + 1), lags_.resize(at + 1);
     Entry& e = entries_[at];
@@ -111,16 +135,21 @@ void CastIndex::Place(int slot, int layer, const CastTarget& target, bool fixed)
     lags_[at].follow = false;  // placed as it now is
     const bool isNew = e.layer < 0;
     const bool stays = !isNew && SameBox(e.target.bounds, target.bounds);
-    e.target = target;
     if (e.layer == layer && !e.settled) {
+        e.target = target;
         if (e.fresh && !stays) e.fresh = false, --fresh_;  // it moves: it stays in the tree
         if (!stays) Defer(slot);
         return;
     }
-    if (e.layer == layer && stays) return;  // settled, and still where it was
-    // New here, on another layer, or a settled collider that moved.
+    if (e.layer == layer && stays) {  // settled, and still where it was
+        e.target = target;
+        return;
+    }
+    // New here, on another layer, or a settled collider that moved: unlinked from where
+    // its old box put it.
     const bool fresh = fixed && (isNew || ((e.settled || e.fresh) && stays));
     Unlink(e, slot);
+    e.target = target;
     Insert(e, slot, layer, fresh);
 }
 
@@ -191,21 +220,20 @@ void CastIndex::RebuildGrid() {
         CellRange r{0, 0, -1, -1};
         CellsOf(b, r);
         for (int y = r.y0; y <= r.y1; ++y)
-            for (int x = r.x0; x <= r.x1; ++x) g(y * columns_ + x, r);
+            for (int x = r.x0; x <= r.x1; ++x) g(y * columns_ + x);
     };
     for (const Entry& e : entries_)
         if (e.settled && e.wideProxy < 0)
-            forCells(e.target.bounds,
-                     [&](int cell, const CellRange&) { ++cellStart_[static_cast<std::size_t>(cell) + 1]; });
+            forCells(e.target.bounds, [&](int cell) { ++cellStart_[static_cast<std::size_t>(cell) + 1]; });
     for (std::size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
     items_.resize(static_cast<std::size_t>(cellStart_.back()));
     fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
         const Entry& e = entries_[slot];
         if (!e.settled || e.wideProxy >= 0) continue;
-        forCells(e.target.bounds, [&](int cell, const CellRange& r) {
+        forCells(e.target.bounds, [&](int cell) {
             items_[static_cast<std::size_t>(fill_[static_cast<std::size_t>(cell)]++)] = {
-                e.target.bounds, static_cast<int>(slot), 1u << e.layer, r.x0, r.y0};
+                e.target.bounds, static_cast<int>(slot), 1u << e.layer};
         });
     }
 }

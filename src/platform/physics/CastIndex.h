@@ -9,6 +9,7 @@
 // A flat record per collider holds what a cast tests (its world box, whether it may
 // be reported), so candidates are weighed without reaching into Box2D's bodies. Kept
 // in step with the Box2D fixtures by PhysicsBackend. Private to the physics room.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/physics/MovingList.h"
 #include "platform/physics/UnturnedBox.h"
 
+class b2Body;
 class b2Fixture;
 
 namespace engine {
@@ -34,32 +36,42 @@ struct BodyBox {
     float angle = 0;
 };
 
-// What a cast needs to know of one collider.
-// What every candidate of a cast reads comes first.
+// What a cast needs to know of one collider. What a candidate's check and a hit's
+// report read fill the first cache line (for an unturned box: all of it).
 struct CastTarget {
-    bool queryable = false;  // switched on, on an enabled body
-    bool unturned = false;   // neither the box nor its body turned: Shape() answers as the fixture
-    OrientedBox box;         // in the world
-    b2AABB bounds{};         // around the fixture, skin included
-    b2Vec2 bodyAt{0, 0};     // where the body stood when the box was worked out
-    BodyBox onBody;
-    Collider* collider = nullptr;        // what a hit reports
-    const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests
+    bool queryable = false;        // switched on, on an enabled body
+    bool unturned = false;         // neither the box nor its body turned: Shape() answers as the fixture
+    OrientedBox box;               // in the world; its half size is also the box's on its body
+    Collider* collider = nullptr;  // what a hit reports
+    b2Vec2 bodyAt{0, 0};           // where the body stood when the box was worked out
+    b2Vec2 onBody{0, 0};           // the box's centre on its body
+    // Read when it is placed or follows its body.
+    b2AABB bounds{};  // around the fixture, skin included
+    float angleOnBody = 0;
+    const b2Body* body = nullptr;        // the fixture's
+    const b2Fixture* fixture = nullptr;  // for Box2D's exact ray and point tests on a turned box
+
+    // Where its box sits on its body, then box and bounds from where the body stands.
+    void Place(const BodyBox& box);
     // Box and bounds from where the fixture's body now stands.
     void Follow();
-    UnturnedBox Shape() const { return {bodyAt, onBody.center, {onBody.half.x, onBody.half.y}}; }
+    UnturnedBox Shape() const { return {bodyAt, onBody, {box.half.x, box.half.y}}; }
     // Box2D's exact point and ray tests on the fixture.
     bool TestPoint(b2Vec2 p) const { return unturned ? Shape().TestPoint(p) : FixtureTestPoint(p); }
     bool RayCast(b2RayCastOutput* output, const b2RayCastInput& input) const {
         return unturned ? Shape().RayCast(output, input) : FixtureRayCast(output, input);
     }
-    // Whether p lies within its bounds (a point outside cannot be inside the fixture).
+    // Whether p lies within its bounds (a point outside cannot be inside the fixture). They
+    // are worked out again as Follow works them out, from the first line.
     bool MayHold(b2Vec2 p) const {
-        return p.x >= bounds.lowerBound.x && p.x <= bounds.upperBound.x && p.y >= bounds.lowerBound.y &&
-               p.y <= bounds.upperBound.y;
+        const Vec2 reach = Reach();
+        return p.x >= box.center.x - reach.x && p.x <= box.center.x + reach.x && p.y >= box.center.y - reach.y &&
+               p.y <= box.center.y + reach.y;
     }
 
 private:
+    // Half size of its bounds: as Box2D's box of the fixture, the skin around it included.
+    Vec2 Reach() const { return box.AabbExtents() + Vec2{b2_polygonRadius, b2_polygonRadius}; }
     bool FixtureTestPoint(b2Vec2 p) const;
     bool FixtureRayCast(b2RayCastOutput* output, const b2RayCastInput& input) const;
 };
@@ -102,15 +114,15 @@ private:
     // Casts whose box spans more cells than this ask the settled trees instead.
     static constexpr int kMaxCellsPerCast = 16;
 
-    // A grid candidate's check and a box cast's test read its first cache line only.
+    // A candidate's check and a box cast's test and report read its first cache line only.
     struct alignas(64) Entry {
+        CastTarget target;
         bool settled = false;  // in the grid and the settled trees, not the moving lists
         bool fresh = false;    // static and unmoved, in a moving list until the grid is next built
         int layer = -1;        // -1: not in the index
         int proxy = -1;        // settled: in its layer's settled tree
         int wideProxy = -1;    // settled but too large for the grid: in a wide tree too
         int at = -1;           // not settled: its place in its layer's moving list
-        CastTarget target;
     };
     // What following a step needs of a collider, by slot in an array of its own: the
     // write-back after a step touches no entry.
@@ -129,8 +141,7 @@ private:
     struct GridItem {
         b2AABB bounds;
         int slot;
-        std::uint32_t layerBit;
-        int cellX, cellY;  // its first cell: reported there only, when a cast spans several
+        std::uint32_t layerBit;  // 0 once its collider has left the grid: no mask holds it
     };
     struct CellRange {
         int x0, y0, x1, y1;
@@ -164,6 +175,9 @@ private:
     }
     void MoveStale(std::uint32_t layerBits);
     void Unlink(Entry& e, int slot);
+    // A settled collider leaving the grid leaves its items behind until the next build,
+    // turned off where they lie.
+    void Ungrid(const Entry& e, int slot);
     void RebuildGrid();
     // Fresh static colliders join the grid in batches, so building it stays rare.
     void SettleFresh() {
@@ -171,6 +185,10 @@ private:
     }
     // The grid's cells a box covers, clamped to the grid; false when it misses the grid.
     bool CellsOf(const b2AABB& box, CellRange& range) const;
+    // The first column and row of a box that lies in the grid, as CellsOf finds them.
+    int ColumnOf(float x) const { return Floor((x - origin_.x) * inverseCell_); }
+    int RowOf(float y) const { return Floor((y - origin_.y) * inverseCell_); }
+    static int Floor(float cells) { return cells > 0 ? static_cast<int>(cells) : 0; }
     // f(item) once for each settled collider on the mask's layers whose bounds overlap box.
     template <class F>
     void ForGridItems(std::uint32_t layerBits, const b2AABB& box, const CellRange& range, F&& f) const;
@@ -233,8 +251,8 @@ inline bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
         return !(std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1));
     }
     // Clamped into the grid first, so that truncation is the floor.
-    range.x0 = x0 > 0 ? static_cast<int>(x0) : 0;
-    range.y0 = y0 > 0 ? static_cast<int>(y0) : 0;
+    range.x0 = Floor(x0);
+    range.y0 = Floor(y0);
     range.x1 = x1 < columns - 1 ? static_cast<int>(x1) : columns_ - 1;
     range.y1 = y1 < rows - 1 ? static_cast<int>(y1) : rows_ - 1;
     return true;
@@ -242,6 +260,8 @@ inline bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
 
 template <class F>
 void CastIndex::ForGridItems(std::uint32_t layerBits, const b2AABB& box, const CellRange& range, F&& f) const {
+    // Within one cell (most small casts), each item is met once as it is.
+    const bool oneCell = range.x0 == range.x1 && range.y0 == range.y1;
     for (int y = range.y0; y <= range.y1; ++y) {
         for (int x = range.x0; x <= range.x1; ++x) {
             const int cell = y * columns_ + x;
@@ -250,10 +270,9 @@ void CastIndex::ForGridItems(std::uint32_t layerBits, const b2AABB& box, const C
             for (; it != end; ++it) {
                 if (!(it->layerBit & layerBits) || !Overlaps(it->bounds, box)) continue;
                 // Spanning several cells, an item is met once: in the first cell both share.
-                if ((it->cellX < range.x0 ? range.x0 : it->cellX) != x) continue;
-                if ((it->cellY < range.y0 ? range.y0 : it->cellY) != y) continue;
-                // A collider moved out of the grid leaves its items behind until the next build.
-                if (!entries_[static_cast<std::size_t>(it->slot)].settled) continue;
+                if (!oneCell && (std::max(ColumnOf(it->bounds.lowerBound.x), range.x0) != x ||
+                                 std::max(RowOf(it->bounds.lowerBound.y), range.y0) != y))
+                    continue;
                 if (!f(*it)) return;
             }
         }

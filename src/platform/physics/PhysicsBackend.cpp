@@ -675,9 +675,9 @@ void PhysicsBackend::Index(int slot) {
     CastTarget target;
     target.collider = r.collider;
     target.fixture = r.fixture;
-    target.onBody = {r.center, {r.half.x, r.half.y}, r.angle};
+    target.body = r.fixture->GetBody();
     target.queryable = Queryable(r);
-    target.Follow();
+    target.Place({r.center, {r.half.x, r.half.y}, r.angle});
     index_.Place(slot, r.layer, target, r.fixture->GetBody()->GetType() == b2_staticBody);
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -371,6 +373,103 @@ TEST_F(LongRowCast, FollowsBoxesMovedRemovedAndAddedAfterTheFirstCast) {
     EXPECT_EQ(NameOf(down(61.2f)), "late");
     EXPECT_EQ(NameOf(down(3)), "b1");
 }
+
+// One box of the row, met by casts once (so it lies among the settled boxes), then
+// taken from its place: casts over where it stood, narrow or across several boxes,
+// meet its neighbours as before and never it there; it is met where it now is.
+struct LeaveCase {
+    const char* name;
+    std::function<void(engine::Engine&, engine::GameObject& box)> leave;
+    const char* down;    // what a ray straight down onto its old place meets
+    float downDistance;  // from 5 above the row
+    const char* beside;  // what a ray along the row from beside its old place meets first
+    const char* now;     // what a ray down from nowFrom, on nowMask, meets: it where it now is
+    Vec2 nowFrom;
+    LayerMask nowMask;
+    float nowDistance;
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class GriddedBoxLeaves : public LongRowCast, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(GriddedBoxLeaves, AndIsMetOnlyWhereAndAsItNowIs) {
+    const LeaveCase& c = GetParam();
+    const LayerMask ground = LayerMask::Of(0);
+    const auto down = [&] { return Physics::Raycast({30, 5}, {0, -1}, 6, ground); };
+    const auto beside = [&] { return Physics::Raycast({25.6f, 0}, {1, 0}, 20, ground); };
+    // Wider than the cells: b8, b10 and b12 all overlap it at its start.
+    const auto across = [&] { return Physics::BoxCast({30, 0}, {13, 0.4f}, 0, {0, 1}, 0.1f, ground); };
+    ASSERT_EQ(NameOf(down()), "b10");
+    ASSERT_EQ(NameOf(beside()), "b10");
+    ASSERT_TRUE(across());
+
+    c.leave(engine(), *row[10]);
+
+    const RaycastHit d = down();
+    EXPECT_EQ(NameOf(d), c.down ? c.down : "none");
+    if (c.down) {
+        EXPECT_NEAR(d.distance, c.downDistance, 1e-4f);
+    }
+    EXPECT_EQ(NameOf(beside()), c.beside);
+    const RaycastHit a = across();
+    ASSERT_TRUE(a) << "its neighbours still overlap it";
+    if (!c.down) {
+        EXPECT_NE(NameOf(a), "b10");
+    }
+    const RaycastHit now = Physics::Raycast(c.nowFrom, {0, -1}, 20, c.nowMask);
+    EXPECT_EQ(NameOf(now), c.now);
+    EXPECT_NEAR(now.distance, c.nowDistance, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, GriddedBoxLeaves,
+                         ::testing::Values(LeaveCase{"Moved",
+                                                     [](engine::Engine&, engine::GameObject& b) {
+                                                         b.SetPosition({31, 6});
+                                                     },
+                                                     nullptr,
+                                                     0,
+                                                     "b12",
+                                                     "b10",
+                                                     {31, 10},
+                                                     LayerMask::Of(0),
+                                                     3.5f},
+                                           LeaveCase{
+                                               "Relayered",
+                                               [](engine::Engine&, engine::GameObject& b) { b.SetLayer(kLayer8); },
+                                               nullptr,
+                                               0,
+                                               "b12",
+                                               "b10",
+                                               {30, 5},
+                                               LayerMask::Of(kLayer8),
+                                               4.5f},
+                                           LeaveCase{"Resized",
+                                                     [](engine::Engine&, engine::GameObject& b) {
+                                                         b.GetComponent<engine::BoxCollider>()->SetSize({1, 0.2f});
+                                                     },
+                                                     "b10",
+                                                     4.9f,
+                                                     "b10",
+                                                     "b10",
+                                                     {30, 5},
+                                                     LayerMask::Of(0),
+                                                     4.9f},
+                                           LeaveCase{"DestroyedAndAnotherMade",
+                                                     [](engine::Engine& e, engine::GameObject& b) {
+                                                         e.Destroy(b);
+                                                         e.Step(e.FixedDeltaTime());
+                                                         engine::GameObject& late = e.CreateObject("late");
+                                                         late.SetPosition({100, 0});
+                                                         late.AddComponent<engine::BoxCollider>();
+                                                     },
+                                                     nullptr,
+                                                     0,
+                                                     "b12",
+                                                     "late",
+                                                     {100, 5},
+                                                     LayerMask::Of(0),
+                                                     4.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
