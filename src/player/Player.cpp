@@ -23,6 +23,14 @@ constexpr float MAX_FALL_SPEED = 15.0f;
 constexpr float MAX_RISE_SPEED = 100.0f;
 constexpr float MAX_COYOTE_SECONDS = 0.5f;
 constexpr float GROUND_PROBE_DISTANCE = 0.1f;
+
+// The animation booleans, set every frame: shared by every player, which keeps them off
+// the players' own lines (they nearly always play one controller).
+engine::Animator::BoolSlot isRunningSlot{"isRunning"};
+engine::Animator::BoolSlot isJumpingSlot{"isJumping"};
+engine::Animator::BoolSlot isFallingSlot{"isFalling"};
+engine::Animator::BoolSlot isDashingSlot{"isDashing"};
+engine::Animator::BoolSlot isPushingSlot{"isPushing"};
 }  // namespace
 
 void Player::Describe(engine::TypeBuilder<Player>& t) {

@@ -3,7 +3,6 @@
 // coyote time, dashing, contacts by tag, death and restart, and the level exit.
 #include <cstdint>
 
-#include "platform/animation/Animator.h"
 #include "platform/binding/InputContext.h"
 #include "platform/binding/TypeBuilder.h"
 #include "platform/core/Behaviour.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/PhysicsMaterial.h"
 
 namespace engine {
+class Animator;
 class BoxCollider;
 class Button;
 class Canvas;
@@ -134,11 +134,4 @@ private:
     float originalGravity = 0;
     int currentSceneIndex = 0;
     State myState = State::Idle;
-
-    // The animation booleans, set every frame by slots found once.
-    engine::Animator::BoolSlot isRunningSlot{"isRunning"};
-    engine::Animator::BoolSlot isJumpingSlot{"isJumping"};
-    engine::Animator::BoolSlot isFallingSlot{"isFalling"};
-    engine::Animator::BoolSlot isDashingSlot{"isDashing"};
-    engine::Animator::BoolSlot isPushingSlot{"isPushing"};
 };
