@@ -15,7 +15,8 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 
-class Frog : public engine::Behaviour {
+// Aligned to a line: its step reads the first two, whatever the allocator gives.
+class alignas(64) Frog : public engine::Behaviour {
 public:
     enum class State : std::int32_t { Idle = 0, Jumping = 1, Falling = 2 };
 
