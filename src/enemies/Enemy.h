@@ -11,7 +11,8 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 
-class Enemy : public engine::Behaviour {
+// Aligned to a line: its frame reads the first two, whatever the allocator gives.
+class alignas(64) Enemy : public engine::Behaviour {
 public:
     static void Describe(engine::TypeBuilder<Enemy>& t);
 

@@ -16,6 +16,12 @@ constexpr float kSightCastDistance = 0.1f;
 constexpr float kWallDistance = 1.0f;
 constexpr float kGroundDistance = 1.0f;
 
+// The animation booleans, set every step: shared by every frog, which keeps them off the
+// frogs' own lines (they nearly always play one controller).
+engine::Animator::BoolSlot isIdleSlot{"isIdle"};
+engine::Animator::BoolSlot isJumpingSlot{"isJumping"};
+engine::Animator::BoolSlot isFallingSlot{"isFalling"};
+
 }  // namespace
 
 void Frog::Describe(engine::TypeBuilder<Frog>& t) {

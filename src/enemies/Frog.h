@@ -3,7 +3,6 @@
 // until a wall stands in front of it; a hazard kills it. Faces -x at scale +1.
 #include <cstdint>
 
-#include "platform/animation/Animator.h"
 #include "platform/binding/TypeBuilder.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
@@ -11,11 +10,13 @@
 #include "platform/physics/LayerMask.h"
 
 namespace engine {
+class Animator;
 class Collider;
 class Rigidbody;
 }  // namespace engine
 
-class Frog : public engine::Behaviour {
+// Aligned to a line: its step reads the first two, whatever the allocator gives.
+class alignas(64) Frog : public engine::Behaviour {
 public:
     enum class State : std::int32_t { Idle = 0, Jumping = 1, Falling = 2 };
 
@@ -64,9 +65,4 @@ public:
 private:
     bool isAlive = true;
     State myState = State::Idle;
-
-    // The animation booleans, set every step by slots found once.
-    engine::Animator::BoolSlot isIdleSlot{"isIdle"};
-    engine::Animator::BoolSlot isJumpingSlot{"isJumping"};
-    engine::Animator::BoolSlot isFallingSlot{"isFalling"};
 };

@@ -23,6 +23,14 @@ constexpr float MAX_FALL_SPEED = 15.0f;
 constexpr float MAX_RISE_SPEED = 100.0f;
 constexpr float MAX_COYOTE_SECONDS = 0.5f;
 constexpr float GROUND_PROBE_DISTANCE = 0.1f;
+
+// The animation booleans, set every frame: shared by every player, which keeps them off
+// the players' own lines (they nearly always play one controller).
+engine::Animator::BoolSlot isRunningSlot{"isRunning"};
+engine::Animator::BoolSlot isJumpingSlot{"isJumping"};
+engine::Animator::BoolSlot isFallingSlot{"isFalling"};
+engine::Animator::BoolSlot isDashingSlot{"isDashing"};
+engine::Animator::BoolSlot isPushingSlot{"isPushing"};
 }  // namespace
 
 void Player::Describe(engine::TypeBuilder<Player>& t) {
@@ -73,20 +81,22 @@ void Player::Start() {
 
 void Player::Update() {
     if (!isAlive || !HasItsParts()) return;
-    MoveStep();
-    TurnStep();
+    // Destruction waits for the end of the frame, so the body found here lasts the step.
+    engine::Rigidbody& body = *myRigidbody.get();
+    MoveStep(body);
+    TurnStep(body);
     // Nothing from here to the end of the step moves a collider or this object, so every
     // ground test the steps make would answer the same: it is made once, after the turn.
     const bool grounded = IsGrounded();
-    StateStep(grounded);
+    StateStep(body, grounded);
     AnimationStep();
     CoyoteStep(grounded);
     DashTimerStep(grounded);
-    VerticalCapStep();
+    VerticalCapStep(body);
     FrictionStep(grounded);
 }
 
-void Player::MoveStep() {
+void Player::MoveStep(engine::Rigidbody& body) {
     if (isDashing) return;
     // Written as a velocity once per frame, so moveSpeed is tuned to the frame rate.
     const float step = moveSpeed * engine::Time::DeltaTime();
@@ -97,18 +107,18 @@ void Player::MoveStep() {
         vx = step;
     else if (usingKeyboard)
         vx = moveInput.x * step;
-    myRigidbody->SetVelocity({vx, myRigidbody->Velocity().y});
+    body.SetVelocity({vx, body.Velocity().y});
 }
 
-void Player::TurnStep() {
-    const float vx = myRigidbody->Velocity().x;
+void Player::TurnStep(const engine::Rigidbody& body) {
+    const float vx = body.Velocity().x;
     if (vx == 0) return;
     const engine::Vec3 scale = gameObject().LocalScale();
     gameObject().SetLocalScale({vx < 0 ? -1.0f : 1.0f, scale.y, 0});
 }
 
-void Player::StateStep(bool grounded) {
-    const engine::Vec2 v = myRigidbody->Velocity();
+void Player::StateStep(const engine::Rigidbody& body, bool grounded) {
+    const engine::Vec2 v = body.Velocity();
     if (v.x != 0 && grounded && !isDashing && !isPushing)
         myState = State::Running;
     else if (v.y > 0 && !grounded && !isDashing)
@@ -159,10 +169,10 @@ void Player::DashTimerStep(bool grounded) {
     }
 }
 
-void Player::VerticalCapStep() {
-    const engine::Vec2 v = myRigidbody->Velocity();
+void Player::VerticalCapStep(engine::Rigidbody& body) {
+    const engine::Vec2 v = body.Velocity();
     const float capped = std::clamp(v.y, -MAX_FALL_SPEED, MAX_RISE_SPEED);
-    if (capped != v.y) myRigidbody->SetVelocity({v.x, capped});
+    if (capped != v.y) body.SetVelocity({v.x, capped});
 }
 
 void Player::FrictionStep(bool grounded) {

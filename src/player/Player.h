@@ -3,7 +3,6 @@
 // coyote time, dashing, contacts by tag, death and restart, and the level exit.
 #include <cstdint>
 
-#include "platform/animation/Animator.h"
 #include "platform/binding/InputContext.h"
 #include "platform/binding/TypeBuilder.h"
 #include "platform/core/Behaviour.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/PhysicsMaterial.h"
 
 namespace engine {
+class Animator;
 class BoxCollider;
 class Button;
 class Canvas;
@@ -22,7 +22,8 @@ class Rigidbody;
 struct Collision;
 }  // namespace engine
 
-class Player : public engine::Behaviour {
+// Aligned to a line: its frame and contacts read as few of them as its fields fill.
+class alignas(64) Player : public engine::Behaviour {
 public:
     enum class State : std::int32_t { Idle = 0, Running = 1, Jumping = 2, Falling = 3, Dashing = 4, Pushing = 5 };
 
@@ -68,14 +69,15 @@ public:
     engine::Vec2 MoveInput() const { return moveInput; }
 
 private:
-    // Per-frame steps, in the order Update runs them; grounded is the frame's ground test.
-    void MoveStep();
-    void TurnStep();
-    void StateStep(bool grounded);
+    // Per-frame steps, in the order Update runs them, on the character's own body;
+    // grounded is the frame's ground test.
+    void MoveStep(engine::Rigidbody& body);
+    void TurnStep(const engine::Rigidbody& body);
+    void StateStep(const engine::Rigidbody& body, bool grounded);
     void AnimationStep();
     void CoyoteStep(bool grounded);
     void DashTimerStep(bool grounded);
-    void VerticalCapStep();
+    void VerticalCapStep(engine::Rigidbody& body);
     void FrictionStep(bool grounded);
 
     bool HasItsParts() const;
@@ -134,11 +136,4 @@ private:
     float originalGravity = 0;
     int currentSceneIndex = 0;
     State myState = State::Idle;
-
-    // The animation booleans, set every frame by slots found once.
-    engine::Animator::BoolSlot isRunningSlot{"isRunning"};
-    engine::Animator::BoolSlot isJumpingSlot{"isJumping"};
-    engine::Animator::BoolSlot isFallingSlot{"isFalling"};
-    engine::Animator::BoolSlot isDashingSlot{"isDashing"};
-    engine::Animator::BoolSlot isPushingSlot{"isPushing"};
 };

@@ -27,18 +27,19 @@ void AnimationSystem::Advance(float scaledSeconds, float realSeconds) {
     std::size_t at = 0, end = clocks_.size();
     for (; at < end; ++at) {
         Clock& c = clocks_[at];
-        if (!c.playing) continue;
-        const float seconds = !sameTime && animators_[at]->unscaledTime ? realSeconds : scaledSeconds;
-        if (!(seconds > 0)) continue;
-        // The same float addition as the full step's, so state times stay bit-identical.
-        if (c.settled) {
-            const float t = c.time + seconds;
-            if (t < c.quietUntil) {
-                c.time = t;
-                continue;
-            }
-            if (c.still) continue;
+        float seconds = scaledSeconds;
+        if (!sameTime) {
+            if (!flags_[at].playing) continue;  // a hole, too
+            if (animators_[at]->unscaledTime) seconds = realSeconds;
+            if (!(seconds > 0)) continue;
         }
+        // The same float addition as the full step's, so state times stay bit-identical.
+        if (const float t = c.time + seconds; t < c.quietUntil) {
+            c.time = t;
+            continue;
+        }
+        const Flags f = flags_[at];
+        if (!f.playing || (f.settled && f.still)) continue;
         // Its events may make or wake animators: the list may grow and move.
         at_ = at;
         end_ = end;
@@ -67,6 +68,7 @@ void AnimationSystem::Add(Animator& animator) {
                                                 serials_.begin());
     const auto offset = static_cast<std::ptrdiff_t>(place);
     clocks_.insert(clocks_.begin() + offset, animator.own_);
+    flags_.insert(flags_.begin() + offset, animator.ownFlags_);
     animators_.insert(animators_.begin() + offset, &animator);
     serials_.insert(serials_.begin() + offset, animator.serial_);
     animator.system_ = this;
@@ -82,7 +84,8 @@ void AnimationSystem::Add(Animator& animator) {
 
 void AnimationSystem::Remove(std::size_t slot) {
     animators_[slot] = nullptr;
-    clocks_[slot].playing = false;
+    clocks_[slot].Stir();
+    flags_[slot].playing = false;
     ++holes_;
 }
 
@@ -93,6 +96,7 @@ void AnimationSystem::CloseHoles() {
         if (!a) continue;
         if (out != i) {
             clocks_[out] = clocks_[i];
+            flags_[out] = flags_[i];
             animators_[out] = a;
             serials_[out] = serials_[i];
             a->slot_ = out;
@@ -100,6 +104,7 @@ void AnimationSystem::CloseHoles() {
         ++out;
     }
     clocks_.resize(out);
+    flags_.resize(out);
     animators_.resize(out);
     serials_.resize(out);
     holes_ = 0;

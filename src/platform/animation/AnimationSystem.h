@@ -4,7 +4,8 @@
 //
 // Each awake animator's clock lies in one dense list, in the order the animators
 // were made: most frames an animator has nothing due and only its clock moves, so
-// the frame walks that list and reaches an animator only when something is due.
+// the frame walks that list (8 bytes an animator) and reads more only when its clock
+// may not simply move: then its flags, and the animator itself when something is due.
 // The system also keeps, per controller, the plan its animators share.
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +27,14 @@ public:
     // What a frame with nothing due reads and writes of an animator.
     struct Clock {
         float time = 0;  // seconds into the current state
-        // While settled: the clock may run on alone while it stays below this (the next
-        // event's time or the state's end).
+        // The clock may run on alone while it stays below this (the next event's time or
+        // the state's end). Only while playing and settled; -infinity otherwise, so that
+        // this one compare is all a frame needs to tell.
         float quietUntil = -std::numeric_limits<float>::infinity();
+        void Stir() { quietUntil = -std::numeric_limits<float>::infinity(); }
+    };
+    // Read when the clock may not simply run on.
+    struct Flags {
         bool playing = false;  // awake, switched on and on an active object
         // No transition can be taken, and nothing a transition reads (state, time at
         // the end of the state, parameters) has changed since that was found.
@@ -66,6 +72,7 @@ private:
     Engine& engine_;
     // Side by side, by slot: clocks_ is what the frame walks.
     std::vector<Clock> clocks_;
+    std::vector<Flags> flags_;
     std::vector<Animator*> animators_;  // nullptr: a hole left by a destroyed animator
     std::vector<std::uint64_t> serials_;
     std::size_t holes_ = 0;

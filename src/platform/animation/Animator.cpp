@@ -39,9 +39,12 @@ Animator::~Animator() {
 
 void Animator::Awake() { engine().System<AnimationSystem>().Add(*this); }
 
-void Animator::OnEnable() { clock().playing = true; }
+void Animator::OnEnable() { flags().playing = true; }
 
-void Animator::OnDisable() { clock().playing = false; }
+void Animator::OnDisable() {
+    flags().playing = false;
+    clock().Stir();
+}
 
 void Animator::OnDestroy() {}
 
@@ -51,8 +54,8 @@ void Animator::SetController(AnimatorControllerRef controller) {
     controller_ = std::move(controller);
     ++entries_;
     Clock& c = clock();
-    c.still = false;
-    c.quietUntil = -std::numeric_limits<float>::infinity();
+    flags().still = false;
+    c.Stir();
     if (!controller_) {
         current_ = -1;
         here_ = nullptr;
@@ -92,7 +95,10 @@ ControllerPlan& Animator::NamingPlan() {
     return *plan_;
 }
 
-void Animator::Unsettle() { clock().settled = false; }
+void Animator::Unsettle() {
+    flags().settled = false;
+    clock().Stir();
+}
 
 void Animator::SetTrigger(const ParameterName& name) {
     const int index = NamingPlan().triggers.FindOrAdd(name);
@@ -147,9 +153,8 @@ float Animator::StateTime() const { return clock().time; }
 
 void Animator::Advance(float seconds) {
     // Until this step has run whole, every frame takes it.
-    Clock& c = clock();
-    c.still = false;
-    c.quietUntil = -std::numeric_limits<float>::infinity();
+    flags().still = false;
+    clock().Stir();
     if (!controller_ || !(seconds > 0)) return;
     if (!FireDueEvents()) return;
     if (!TakeTransitions()) return;
@@ -165,8 +170,11 @@ void Animator::Advance(float seconds) {
 void Animator::NoteWhatIsDue() {
     const AnimatorController::State& here = *here_;
     Clock& c = clock();
+    Flags& f = flags();
+    // A chain of transitions cut short by the frame's limit leaves it unsettled: the next frame goes on.
+    if (!f.settled) return;
     if (!(here.length > 0) || (!here.loop && c.time >= here.length)) {
-        c.still = true;
+        f.still = true;
         return;
     }
     float until = here.length;
@@ -185,7 +193,7 @@ void Animator::Enter(int state) {
     c.time = 0;
     firedUpTo_ = -1;
     ++entries_;
-    c.settled = false;
+    Unsettle();
     const std::string& sprite = controller_->SpriteOf(state);
     if (!sprite.empty())
         if (auto* renderer = gameObject().GetComponent<SpriteRenderer>()) renderer->sprite = sprite;
@@ -213,11 +221,11 @@ int Animator::FindTransition() const {
 }
 
 bool Animator::TakeTransitions() {
-    if (clock().settled) return true;
+    if (flags().settled) return true;
     for (int hop = 0; hop < kMaxTransitionsPerFrame; ++hop) {
         const int i = FindTransition();
         if (i < 0) {
-            clock().settled = true;
+            flags().settled = true;
             return true;
         }
         const ControllerPlan::Rule& r = plan_->rules[static_cast<std::size_t>(i)];
@@ -234,7 +242,7 @@ bool Animator::Run(float seconds) {
     Clock& c = clock();
     if (!here.loop) {
         // Reaching the end is what exit-time transitions wait for.
-        if (c.time + seconds >= here.length && c.time < here.length) c.settled = false;
+        if (c.time + seconds >= here.length && c.time < here.length) Unsettle();
         c.time = std::min(c.time + seconds, here.length);
         return FireDueEvents();
     }

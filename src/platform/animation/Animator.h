@@ -39,13 +39,14 @@ class alignas(64) Animator final : public Component {
     ParameterBits bools_;
 
 public:
-    // A boolean that a behaviour sets every frame, found by name once for each plan the
-    // animator plays (a change of controller changes the plan): an unchanged SetBool by
-    // slot reads the slot and this animator's first line only. The name is kept by
-    // address, so it must outlive the slot (a literal).
+    // A boolean that game code sets every frame, found by name once for each plan it
+    // meets (a change of controller changes the plan): an unchanged SetBool by slot reads
+    // the slot and this animator's first line only. One slot may serve many animators (a
+    // behaviour type's, kept beside its code), and finds its name again when the next
+    // animator plays another plan. The name is kept by address: a literal.
     class BoolSlot {
     public:
-        explicit BoolSlot(const char* name) : name_(name) {}
+        constexpr explicit BoolSlot(const char* name) : name_(name) {}
 
     private:
         friend class Animator;
@@ -100,6 +101,7 @@ public:
 private:
     friend class AnimationSystem;
     using Clock = AnimationSystem::Clock;
+    using Flags = AnimationSystem::Flags;
 
     void SetTrigger(const ParameterName& name);
     void ResetTrigger(const ParameterName& name);
@@ -113,6 +115,7 @@ private:
     // The clock lies in the system's list once awake, here before.
     Clock& clock() { return system_ ? system_->clocks_[slot_] : own_; }
     const Clock& clock() const { return system_ ? system_->clocks_[slot_] : own_; }
+    Flags& flags() { return system_ ? system_->flags_[slot_] : ownFlags_; }
     // A parameter changed: the next frame looks for a transition again.
     void Unsettle();
     // A plan that names may be added to (not the empty one an animator starts with).
@@ -132,6 +135,7 @@ private:
     AnimationSystem* system_ = nullptr;  // once awake
     std::size_t slot_ = 0;               // in the system's list
     Clock own_;
+    Flags ownFlags_;
     // Orders the system's list as the animators were made.
     std::uint64_t serial_;
     static inline std::uint64_t nextSerial_ = 0;

@@ -223,4 +223,37 @@ TEST_F(QuietAnimator, ManyParametersKeepTheirValuesAndTransitionsTheirNames) {
     EXPECT_TRUE(animator.GetBool("b15"));
 }
 
+// Twins again, through what stops a quiet clock or keeps it from settling: switched off
+// and on while it waits, and transitions that lead on past the frame's limit.
+TEST_F(QuietAnimator, SwitchedOffOrKeptBusyByTransitionsItPlaysAsOneThatReconsiders) {
+    const AnimatorControllerRef looping = Controller(kMoves);
+    // Two states that lead to each other on a bool that holds: every frame stops at the limit.
+    const AnimatorControllerRef restless = Controller(R"({
+      "states": [{"name": "Ping", "length": 1, "loop": true}, {"name": "Pong", "length": 1, "loop": true}],
+      "transitions": [{"from": "Ping", "to": "Pong", "bools": {"restless": true}},
+                      {"from": "Pong", "to": "Ping", "bools": {"restless": true}}]
+    })");
+    const Twin quiet = Make("Quiet", looping, false);
+    const Twin busy = Make("Busy", looping, true);
+    const Twin quietRestless = Make("QuietRestless", restless, false);
+    const Twin busyRestless = Make("BusyRestless", restless, true);
+    for (const Twin* t : {&quietRestless, &busyRestless}) t->animator->SetBool("restless", true);
+    float offAt = -1;
+    for (int f = 1; f <= 60; ++f) {
+        if (f == 8 || f == 30 || f == 20 || f == 45)
+            for (const Twin* t : {&quiet, &busy}) t->animator->SetEnabled(f == 20 || f == 45);
+        Frames(1, 0.1f);
+        for (const auto& [one, other] : {std::pair{&quiet, &busy}, std::pair{&quietRestless, &busyRestless}}) {
+            ASSERT_EQ(one->animator->CurrentState(), other->animator->CurrentState()) << "frame " << f;
+            ASSERT_EQ(one->animator->StateTime(), other->animator->StateTime()) << "frame " << f;
+        }
+        if (f == 8) offAt = quiet.animator->StateTime();
+        if (f == 19) {
+            EXPECT_EQ(quiet.animator->StateTime(), offAt) << "stopped while switched off";
+        }
+    }
+    EXPECT_EQ(quiet.log->calls, busy.log->calls);
+    EXPECT_EQ(quietRestless.animator->StateTime(), 0) << "each frame ends on an entry";
+}
+
 }  // namespace
