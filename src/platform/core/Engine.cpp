@@ -369,7 +369,7 @@ void Engine::CarryOutSceneLoad() {
     }
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject* o = objects_[i].get();
-        if (o && !o->parent_ && !o->survivesLoads_) DestroyNow(*o);
+        if (o && !o->hasParent_ && !o->survivesLoads_) DestroyNow(*o);
     }
     FlushDestroyed();
     activeScene_ = index;

@@ -76,7 +76,7 @@ Vec3 GameObject::ComposedPosition() const {
 }
 
 Vec3 GameObject::LocalPositionFor(Vec3 p) const {
-    if (!parent_) return p;
+    if (!hasParent_) return p;
     Vec3 rel = RotateZ(p - parent_->Position(), -parent_->Rotation());
     Vec3 s = parent_->LossyScale();
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
@@ -86,14 +86,14 @@ Vec3 GameObject::LocalPositionFor(Vec3 p) const {
 void GameObject::SetPosition(Vec3 p) { SetLocalPosition(LocalPositionFor(p)); }
 
 void GameObject::SetPositionUnlistedInHierarchy(Vec2 p) {
-    const Vec3 local = parent_ ? LocalPositionFor({p.x, p.y, Position().z}) : Vec3{p.x, p.y, localPosition_.z};
+    const Vec3 local = hasParent_ ? LocalPositionFor({p.x, p.y, Position().z}) : Vec3{p.x, p.y, localPosition_.z};
     if (local == localPosition_) return;
     localPosition_ = local;
     TouchTransform(false);
 }
 
 void GameObject::SetRotation(float degrees) {
-    const float local = parent_ ? degrees - parent_->Rotation() : degrees;
+    const float local = hasParent_ ? degrees - parent_->Rotation() : degrees;
     if (local == localRotation_) return;
     localRotation_ = local;
     TouchTransform(true);
@@ -114,6 +114,7 @@ void GameObject::SetParent(GameObject* parent) {
     const Vec3 world = Position();
     if (parent_) parent_->DropChild(*this);
     parent_ = parent;
+    hasParent_ = parent != nullptr;
     if (parent_) parent_->AdoptChild(*this);
     // Touched even when the local position stays: rotation and scale now compose through
     // another parent, and a watcher must see that the object hangs elsewhere.
@@ -148,15 +149,28 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, int typeIndex, bo
 }
 
 void GameObject::ListContactBehaviour(Behaviour& b) {
-    contactBehaviours_.push_back(&b);
+    if (contactCount_ == 0)
+        firstContact_ = &b;
+    else
+        moreContacts_.push_back(&b);
+    ++contactCount_;
     contactHandlers_ |= b.ContactHandlers();
 }
 
 void GameObject::UnlistContactBehaviour(Behaviour& b) {
-    contactBehaviours_.erase(&b);  // keeps the others in component order
+    // Keeps the others in component order.
+    if (firstContact_ == &b) {
+        firstContact_ = moreContacts_.empty() ? nullptr : moreContacts_.front();
+        if (!moreContacts_.empty()) moreContacts_.erase(moreContacts_.begin());
+    } else {
+        const auto it = std::find(moreContacts_.begin(), moreContacts_.end(), &b);
+        if (it == moreContacts_.end()) return;
+        moreContacts_.erase(it);
+    }
+    --contactCount_;
     contactHandlers_ = 0;
-    for (std::size_t i = 0; i < contactBehaviours_.size(); ++i)
-        contactHandlers_ |= contactBehaviours_[i]->ContactHandlers();
+    const ContactBehaviourList list = ContactBehaviours();
+    for (std::size_t i = 0; i < list.size(); ++i) contactHandlers_ |= list[i]->ContactHandlers();
 }
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
-#include "platform/core/InlineList.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectTag.h"
@@ -51,14 +50,14 @@ public:
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p);
     // Inline for the root objects most of a scene is; composed through the parents otherwise.
-    Vec3 Position() const { return parent_ ? ComposedPosition() : localPosition_; }
+    Vec3 Position() const { return hasParent_ ? ComposedPosition() : localPosition_; }
     void SetPosition(Vec3 p);
     float LocalRotation() const { return localRotation_; }  // degrees about z
-    float Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
+    float Rotation() const { return hasParent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
     void SetRotation(float degrees);
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
-    Vec3 LossyScale() const { return parent_ ? ComposedScale() : localScale_; }
+    Vec3 LossyScale() const { return hasParent_ ? ComposedScale() : localScale_; }
     // Bumped on every transform write, the object's own or a parent's.
     std::uint32_t TransformVersion() const { return transformVersion_; }
 
@@ -73,7 +72,7 @@ public:
     // root without children, as nearly every moving body's object is: it reads and writes
     // the object's first line alone.
     void SetPositionUnlisted(Vec2 p) {
-        if (parent_ || hasChildren_) return SetPositionUnlistedInHierarchy(p);
+        if (hasParent_ || hasChildren_) return SetPositionUnlistedInHierarchy(p);
         const Vec3 local{p.x, p.y, localPosition_.z};
         if (local == localPosition_) return;
         localPosition_ = local;
@@ -108,7 +107,18 @@ public:
     // The handlers that some behaviour here overrides, and those behaviours in component
     // order: physics walks these, not every component.
     ContactHandlerSet ContactHandlers() const { return contactHandlers_; }
-    const InlineList<Behaviour, 2>& ContactBehaviours() const { return contactBehaviours_; }
+    class ContactBehaviourList {
+    public:
+        std::size_t size() const { return o_->contactCount_; }
+        Behaviour* operator[](std::size_t i) const { return i == 0 ? o_->firstContact_ : o_->moreContacts_[i - 1]; }
+
+    private:
+        friend class GameObject;
+        explicit ContactBehaviourList(const GameObject& o) : o_(&o) {}
+        const GameObject* o_;
+    };
+    // Read as it stands at each call: a handler may add behaviours here.
+    ContactBehaviourList ContactBehaviours() const { return ContactBehaviourList(*this); }
 
 private:
     friend class Engine;
@@ -138,21 +148,27 @@ private:
     void AdoptChild(GameObject& child);
     void DropChild(GameObject& child);
 
-    // The first line, after the handle and the tag: what casts, contacts and the
-    // physics write-back read of every object they meet.
+    // The first line, after the handle and the tag: what casts, contacts, the physics
+    // write-back and game code read of every object they meet, so that a root object
+    // with at most one behaviour that takes contacts is read in this line alone.
     std::uint8_t layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyRequested_ = false;
-    bool survivesLoads_ = false;
-    bool hasChildren_ = false;               // !children_.empty(): a transform write looks no further
+    bool activeSelf_ : 1 = true;
+    bool activeInHierarchy_ : 1 = true;
+    bool destroyRequested_ : 1 = false;
+    bool survivesLoads_ : 1 = false;
+    bool hasParent_ : 1 = false;             // parent_ != nullptr: a root's world transform is its own
+    bool hasChildren_ : 1 = false;           // !children_.empty(): a transform write looks no further
     ContactHandlerSet contactHandlers_ = 0;  // the union of the contact behaviours'
     std::uint32_t transformVersion_ = 0;
-    GameObject* parent_ = nullptr;
+    // The contact behaviours in component order: the first here, the others in moreContacts_.
+    std::uint32_t contactCount_ = 0;
+    Behaviour* firstContact_ = nullptr;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
-    // The second line: what contact delivery and the transform watch read.
-    InlineList<Behaviour, 2> contactBehaviours_;
+    // The second line: the parent of an object that has one, further contact behaviours,
+    // the transform watch.
+    GameObject* parent_ = nullptr;
+    std::vector<Behaviour*> moreContacts_;
     float localRotation_ = 0;
     int watch_ = -1;
     int movedSlot_ = -1;  // place in the engine's list of moved objects, -1 when not on it

@@ -253,3 +253,46 @@ TEST_F(EngineLifecycle, AnExceptionInAHandlerIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+struct Toucher : Behaviour {
+    void OnCollisionStay(const Collision&) override {}
+};
+struct Sensor : Behaviour {
+    void OnTriggerEnter(Collider&) override {}
+};
+
+// The behaviours that take contacts on an object, in component order, and the union of
+// their handlers, as one of them goes (the first, one among the others, the last) and
+// another comes.
+TEST_F(EngineLifecycle, AnObjectListsItsContactBehavioursInComponentOrderAsTheyComeAndGo) {
+    struct Case {
+        const char* name;
+        int gone;               // of {toucher, sensor, toucher}
+        std::vector<int> left;  // then a new sensor, 3
+        bool hearsTriggers;
+    };
+    for (const Case& c :
+         {Case{"first", 0, {1, 2}, true}, Case{"middle", 1, {0, 2}, false}, Case{"last", 2, {0, 1}, true}}) {
+        GameObject& go = Object(c.name);
+        std::vector<Behaviour*> listeners{&go.AddComponent<Toucher>()};
+        go.AddComponent<Quiet>();
+        listeners.push_back(&go.AddComponent<Sensor>());
+        listeners.push_back(&go.AddComponent<Toucher>());
+        ASSERT_EQ(go.ContactBehaviours().size(), 3u);
+        EXPECT_TRUE(go.HasContactHandlers(true));
+
+        engine().Destroy(*listeners[static_cast<std::size_t>(c.gone)]);
+        Frames(1);
+        const auto list = go.ContactBehaviours();
+        ASSERT_EQ(list.size(), c.left.size()) << c.name;
+        for (std::size_t i = 0; i < c.left.size(); ++i)
+            EXPECT_EQ(list[i], listeners[static_cast<std::size_t>(c.left[i])]) << c.name << " " << i;
+        EXPECT_EQ(go.HasContactHandlers(true), c.hearsTriggers) << c.name;
+        EXPECT_TRUE(go.HasContactHandlers(false)) << c.name;
+
+        Sensor& late = go.AddComponent<Sensor>();
+        ASSERT_EQ(list.size(), c.left.size() + 1) << c.name << ": the list is read as it stands";
+        EXPECT_EQ(list[c.left.size()], &late) << c.name;
+        EXPECT_TRUE(go.HasContactHandlers(true)) << c.name;
+    }
+}
