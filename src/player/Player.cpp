@@ -85,15 +85,12 @@ void Player::Update() {
     engine::Rigidbody& body = *myRigidbody.get();
     MoveStep(body);
     TurnStep(body);
-    // Nothing from here to the end of the step moves a collider or this object, so every
-    // ground test the steps make would answer the same: it is made once, after the turn.
-    const bool grounded = IsGrounded();
-    StateStep(body, grounded);
+    StateStep(body);
     AnimationStep();
-    CoyoteStep(grounded);
-    DashTimerStep(grounded);
+    CoyoteStep();
+    DashTimerStep();
     VerticalCapStep(body);
-    FrictionStep(grounded);
+    FrictionStep();
 }
 
 void Player::MoveStep(engine::Rigidbody& body) {
@@ -117,7 +114,8 @@ void Player::TurnStep(const engine::Rigidbody& body) {
     gameObject().SetLocalScale({vx < 0 ? -1.0f : 1.0f, scale.y, 0});
 }
 
-void Player::StateStep(const engine::Rigidbody& body, bool grounded) {
+void Player::StateStep(const engine::Rigidbody& body) {
+    const bool grounded = IsGrounded();
     const engine::Vec2 v = body.Velocity();
     if (v.x != 0 && grounded && !isDashing && !isPushing)
         myState = State::Running;
@@ -142,8 +140,8 @@ void Player::AnimationStep() {
     animator.SetBool(isPushingSlot, myState == State::Pushing);
 }
 
-void Player::CoyoteStep(bool grounded) {
-    if (grounded) {
+void Player::CoyoteStep() {
+    if (IsGrounded()) {
         canJump = false;
         coyoteTimer = 0;
         return;
@@ -154,9 +152,9 @@ void Player::CoyoteStep(bool grounded) {
     canJump = myState == State::Falling && coyoteTimer < std::clamp(coyoteSeconds, 0.0f, MAX_COYOTE_SECONDS);
 }
 
-void Player::DashTimerStep(bool grounded) {
+void Player::DashTimerStep() {
     if (engine::Button* button = dashButton.get()) button->interactable = canDash;
-    if (grounded && !isDashing) {
+    if (IsGrounded() && !isDashing) {
         canDash = true;
         return;
     }
@@ -175,9 +173,9 @@ void Player::VerticalCapStep(engine::Rigidbody& body) {
     if (capped != v.y) body.SetVelocity({v.x, capped});
 }
 
-void Player::FrictionStep(bool grounded) {
+void Player::FrictionStep() {
     // Compared by address: the material changes hands only when it changes.
-    const bool high = myState == State::Idle && grounded;
+    const bool high = myState == State::Idle && IsGrounded();
     const engine::PhysicsMaterial* wanted = high ? highFrictMat.get() : nullptr;
     if (myBodyCollider->SharedMaterial().get() != wanted)
         myBodyCollider->SetSharedMaterial(high ? highFrictMat : nullptr);

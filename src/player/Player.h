@@ -69,16 +69,16 @@ public:
     engine::Vec2 MoveInput() const { return moveInput; }
 
 private:
-    // Per-frame steps, in the order Update runs them, on the character's own body;
-    // grounded is the frame's ground test.
+    // Per-frame steps, in the order Update runs them, on the character's own body.
+    // Each ground test is a fresh cast, as the rules have it.
     void MoveStep(engine::Rigidbody& body);
     void TurnStep(const engine::Rigidbody& body);
-    void StateStep(const engine::Rigidbody& body, bool grounded);
+    void StateStep(const engine::Rigidbody& body);
     void AnimationStep();
-    void CoyoteStep(bool grounded);
-    void DashTimerStep(bool grounded);
+    void CoyoteStep();
+    void DashTimerStep();
     void VerticalCapStep(engine::Rigidbody& body);
-    void FrictionStep(bool grounded);
+    void FrictionStep();
 
     bool HasItsParts() const;
     bool IsGrounded() const;
