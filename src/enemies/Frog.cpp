@@ -75,19 +75,19 @@ void Frog::EnumMachine() {
     if (!animator) return;
     switch (myState) {
         case State::Idle:
-            animator->SetBool("isIdle", true);
-            animator->SetBool("isJumping", false);
-            animator->SetBool("isFalling", false);
+            animator->SetBool(isIdleSlot, true);
+            animator->SetBool(isJumpingSlot, false);
+            animator->SetBool(isFallingSlot, false);
             break;
         case State::Jumping:
-            animator->SetBool("isJumping", true);
-            animator->SetBool("isIdle", false);
-            animator->SetBool("isFalling", false);
+            animator->SetBool(isJumpingSlot, true);
+            animator->SetBool(isIdleSlot, false);
+            animator->SetBool(isFallingSlot, false);
             break;
         case State::Falling:
-            animator->SetBool("isFalling", true);
-            animator->SetBool("isJumping", false);
-            animator->SetBool("isIdle", false);
+            animator->SetBool(isFallingSlot, true);
+            animator->SetBool(isJumpingSlot, false);
+            animator->SetBool(isIdleSlot, false);
             break;
     }
 }

@@ -3,6 +3,7 @@
 // until a wall stands in front of it; a hazard kills it. Faces -x at scale +1.
 #include <cstdint>
 
+#include "platform/animation/Animator.h"
 #include "platform/binding/TypeBuilder.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/LayerMask.h"
 
 namespace engine {
-class Animator;
 class Collider;
 class Rigidbody;
 }  // namespace engine
@@ -64,4 +64,9 @@ public:
 private:
     bool isAlive = true;
     State myState = State::Idle;
+
+    // The animation booleans, set every step by slots found once.
+    engine::Animator::BoolSlot isIdleSlot{"isIdle"};
+    engine::Animator::BoolSlot isJumpingSlot{"isJumping"};
+    engine::Animator::BoolSlot isFallingSlot{"isFalling"};
 };

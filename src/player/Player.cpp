@@ -75,12 +75,15 @@ void Player::Update() {
     if (!isAlive || !HasItsParts()) return;
     MoveStep();
     TurnStep();
-    StateStep();
+    // Nothing from here to the end of the step moves a collider or this object, so every
+    // ground test the steps make would answer the same: it is made once, after the turn.
+    const bool grounded = IsGrounded();
+    StateStep(grounded);
     AnimationStep();
-    CoyoteStep();
-    DashTimerStep();
+    CoyoteStep(grounded);
+    DashTimerStep(grounded);
     VerticalCapStep();
-    FrictionStep();
+    FrictionStep(grounded);
 }
 
 void Player::MoveStep() {
@@ -104,8 +107,7 @@ void Player::TurnStep() {
     gameObject().SetLocalScale({vx < 0 ? -1.0f : 1.0f, scale.y, 0});
 }
 
-void Player::StateStep() {
-    const bool grounded = IsGrounded();
+void Player::StateStep(bool grounded) {
     const engine::Vec2 v = myRigidbody->Velocity();
     if (v.x != 0 && grounded && !isDashing && !isPushing)
         myState = State::Running;
@@ -123,15 +125,15 @@ void Player::StateStep() {
 
 void Player::AnimationStep() {
     engine::Animator& animator = *myAnimator.get();
-    animator.SetBool("isRunning", myState == State::Running);
-    animator.SetBool("isJumping", myState == State::Jumping);
-    animator.SetBool("isFalling", myState == State::Falling);
-    animator.SetBool("isDashing", myState == State::Dashing);
-    animator.SetBool("isPushing", myState == State::Pushing);
+    animator.SetBool(isRunningSlot, myState == State::Running);
+    animator.SetBool(isJumpingSlot, myState == State::Jumping);
+    animator.SetBool(isFallingSlot, myState == State::Falling);
+    animator.SetBool(isDashingSlot, myState == State::Dashing);
+    animator.SetBool(isPushingSlot, myState == State::Pushing);
 }
 
-void Player::CoyoteStep() {
-    if (IsGrounded()) {
+void Player::CoyoteStep(bool grounded) {
+    if (grounded) {
         canJump = false;
         coyoteTimer = 0;
         return;
@@ -142,9 +144,9 @@ void Player::CoyoteStep() {
     canJump = myState == State::Falling && coyoteTimer < std::clamp(coyoteSeconds, 0.0f, MAX_COYOTE_SECONDS);
 }
 
-void Player::DashTimerStep() {
+void Player::DashTimerStep(bool grounded) {
     if (engine::Button* button = dashButton.get()) button->interactable = canDash;
-    if (IsGrounded() && !isDashing) {
+    if (grounded && !isDashing) {
         canDash = true;
         return;
     }
@@ -163,9 +165,9 @@ void Player::VerticalCapStep() {
     if (capped != v.y) myRigidbody->SetVelocity({v.x, capped});
 }
 
-void Player::FrictionStep() {
+void Player::FrictionStep(bool grounded) {
     // Compared by address: the material changes hands only when it changes.
-    const bool high = myState == State::Idle && IsGrounded();
+    const bool high = myState == State::Idle && grounded;
     const engine::PhysicsMaterial* wanted = high ? highFrictMat.get() : nullptr;
     if (myBodyCollider->SharedMaterial().get() != wanted)
         myBodyCollider->SetSharedMaterial(high ? highFrictMat : nullptr);

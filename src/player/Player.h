@@ -3,6 +3,7 @@
 // coyote time, dashing, contacts by tag, death and restart, and the level exit.
 #include <cstdint>
 
+#include "platform/animation/Animator.h"
 #include "platform/binding/InputContext.h"
 #include "platform/binding/TypeBuilder.h"
 #include "platform/core/Behaviour.h"
@@ -13,7 +14,6 @@
 #include "platform/physics/PhysicsMaterial.h"
 
 namespace engine {
-class Animator;
 class BoxCollider;
 class Button;
 class Canvas;
@@ -68,15 +68,15 @@ public:
     engine::Vec2 MoveInput() const { return moveInput; }
 
 private:
-    // Per-frame steps, in the order Update runs them.
+    // Per-frame steps, in the order Update runs them; grounded is the frame's ground test.
     void MoveStep();
     void TurnStep();
-    void StateStep();
+    void StateStep(bool grounded);
     void AnimationStep();
-    void CoyoteStep();
-    void DashTimerStep();
+    void CoyoteStep(bool grounded);
+    void DashTimerStep(bool grounded);
     void VerticalCapStep();
-    void FrictionStep();
+    void FrictionStep(bool grounded);
 
     bool HasItsParts() const;
     bool IsGrounded() const;
@@ -134,4 +134,11 @@ private:
     float originalGravity = 0;
     int currentSceneIndex = 0;
     State myState = State::Idle;
+
+    // The animation booleans, set every frame by slots found once.
+    engine::Animator::BoolSlot isRunningSlot{"isRunning"};
+    engine::Animator::BoolSlot isJumpingSlot{"isJumping"};
+    engine::Animator::BoolSlot isFallingSlot{"isFalling"};
+    engine::Animator::BoolSlot isDashingSlot{"isDashing"};
+    engine::Animator::BoolSlot isPushingSlot{"isPushing"};
 };

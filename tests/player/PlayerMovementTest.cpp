@@ -93,6 +93,24 @@ TEST_F(PlayerMovement, TurningSetsUnitHorizontalScaleKeepsVerticalAndZeroesDepth
     EXPECT_EQ(player().gameObject().LocalScale(), (Vec3{1, 3, 0}));
 }
 
+TEST_F(PlayerMovement, GroundTestOfAFrameSeesTheWidthItsTurnLeaves) {
+    // Three wide, only the back end rests on the ledge: turned to width 1, nothing is below.
+    config.withGround = false;
+    config.scale = {3, 1, 1};
+    config.start = {1.2f, 1.02f, 0};
+    config.extras = [](Engine& e) { Block(e, "Ledge", "Ground", {-2, 0}, {4, 1}, false, kGroundLayer); };
+    LoadLevelStanding();
+    ASSERT_EQ(player().MyState(), Player::State::Idle);
+    ASSERT_EQ(bodyCollider().SharedMaterial(), highFriction) << "standing on the ledge";
+
+    player().MoveRight(true);
+    Frames(1);
+    EXPECT_EQ(player().gameObject().LocalScale().x, 1);
+    EXPECT_NE(player().MyState(), Player::State::Running) << "the state's ground test comes after the turn";
+    EXPECT_GT(player().CoyoteTimer(), 0) << "and so does the coyote step's";
+    EXPECT_EQ(bodyCollider().SharedMaterial(), nullptr);
+}
+
 TEST_F(PlayerMovement, RiseIsCutTo100InTheNextFrame) {
     config.jumpSpeed = 150;
     LoadLevelStanding();

@@ -31,7 +31,7 @@ const std::shared_ptr<ControllerPlan>& NoPlan() {
 
 }  // namespace
 
-Animator::Animator() : plan_(NoPlan()), serial_(nextSerial_++) {}
+Animator::Animator() : planSerial_(NoPlan()->serial), plan_(NoPlan()), serial_(nextSerial_++) {}
 
 Animator::~Animator() {
     if (system_) system_->Remove(slot_);
@@ -81,10 +81,14 @@ void Animator::UsePlan(std::shared_ptr<ControllerPlan> plan) {
         kept = plan->triggers.FindOrAdd(ParameterName(from.triggers.Name(kept)));
     }
     plan_ = std::move(plan);
+    planSerial_ = plan_->serial;
 }
 
 ControllerPlan& Animator::NamingPlan() {
-    if (plan_ == NoPlan()) plan_ = engine().System<AnimationSystem>().PlanFor(nullptr);
+    if (plan_ == NoPlan()) {
+        plan_ = engine().System<AnimationSystem>().PlanFor(nullptr);
+        planSerial_ = plan_->serial;
+    }
     return *plan_;
 }
 
@@ -114,6 +118,11 @@ bool Animator::IsTriggerSet(const ParameterName& name) const {
 
 void Animator::SetBoolAway(std::string_view name, bool value) {
     if (bools_.Set(NamingPlan().bools.FindOrAdd(ParameterName(name)), value)) Unsettle();
+}
+
+void Animator::Find(BoolSlot& slot) {
+    slot.index_ = NamingPlan().bools.FindOrAdd(ParameterName(slot.name_));
+    slot.plan_ = planSerial_;
 }
 
 bool Animator::GetBool(const ParameterName& name) const {

@@ -31,12 +31,29 @@ namespace engine {
 
 // On a line of its own: see plan_.
 class alignas(64) Animator final : public Component {
-    // Read by every SetBool, so first: they lie in the object's first line, and a
-    // frame's unchanged SetBool calls read no other line of it.
+    // Read by every SetBool, so first: they lie in the object's first line (the serial in
+    // the bytes Component leaves at its end), and a frame's unchanged SetBool calls read
+    // no other line of it.
+    std::uint32_t planSerial_;  // plan_->serial, so that a slot is checked without the plan
     std::shared_ptr<ControllerPlan> plan_;
     ParameterBits bools_;
 
 public:
+    // A boolean that a behaviour sets every frame, found by name once for each plan the
+    // animator plays (a change of controller changes the plan): an unchanged SetBool by
+    // slot reads the slot and this animator's first line only. The name is kept by
+    // address, so it must outlive the slot (a literal).
+    class BoolSlot {
+    public:
+        explicit BoolSlot(const char* name) : name_(name) {}
+
+    private:
+        friend class Animator;
+        const char* name_;
+        std::uint32_t plan_ = 0;  // serial of the plan index_ belongs to; 0: none yet
+        std::int32_t index_ = 0;
+    };
+
     Animator();
     ~Animator() override;
 
@@ -53,6 +70,10 @@ public:
         const int i = plan_->bools.AtHome(ParameterName(name));
         if (i < 0) return SetBoolAway(name, value);
         if (bools_.Set(i, value)) Unsettle();
+    }
+    [[gnu::always_inline]] void SetBool(BoolSlot& slot, bool value) {
+        if (slot.plan_ != planSerial_) Find(slot);
+        if (bools_.Set(slot.index_, value)) Unsettle();
     }
     bool GetBool(std::string_view name) const { return GetBool(ParameterName(name)); }
     // Whether the trigger is set and not yet consumed by a transition.
@@ -84,6 +105,8 @@ private:
     void ResetTrigger(const ParameterName& name);
     // The name is passed on as it came, so that the inline lookup keeps its key in registers.
     void SetBoolAway(std::string_view name, bool value);
+    // Points the slot at its name's index in the plan played now, adding the name as SetBool does.
+    void Find(BoolSlot& slot);
     bool GetBool(const ParameterName& name) const;
     bool IsTriggerSet(const ParameterName& name) const;
 

@@ -26,11 +26,17 @@ struct ControllerPlan {
 
     ControllerPlan() = default;
     explicit ControllerPlan(const AnimatorController& controller);
+    // Numbers the plans as they are made, from 1, so that one made where another was is
+    // still told apart: slots found in a plan check it.
+    const std::uint32_t serial = ++lastSerial_;
 
     ParameterTable bools;
     ParameterTable triggers;
     std::vector<Rule> rules;                       // in the controller's order of transitions
     std::vector<std::pair<int, bool>> conditions;  // bool index, required value
+
+private:
+    static inline std::uint32_t lastSerial_ = 0;
 };
 
 }  // namespace engine

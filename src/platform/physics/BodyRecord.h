@@ -17,9 +17,6 @@ struct alignas(64) BodyRecord {
     int lastCollider = -1;
     b2Vec2 lastPosition{0, 0};  // where the object was last put
     b2Vec2 steppedTo{0, 0};     // where the last step left the body (kinematic riders)
-    // The body's velocity, copied wherever it may change outside a step and after each
-    // step, so game code reading it every frame does not reach into Box2D's body.
-    b2Vec2 velocity{0, 0};
     std::uint32_t version = 0;  // object's transform version when last in step with the body
     bool hasMoveTarget = false;
     bool inUse = false;

@@ -14,17 +14,12 @@ namespace {
 Rigidbody* Resolve(Handle h) { return static_cast<Rigidbody*>(Object::Resolve(h)); }
 
 // Whether the rigidbody sits on another object than the collider (a child collider).
-bool IsElsewhere(Handle body, const GameObject& colliderObject) {
-    const Rigidbody* rb = Resolve(body);
+bool IsElsewhere(const Rigidbody* rb, const GameObject& colliderObject) {
     return rb && &rb->gameObject() != &colliderObject;
 }
 
 // The object of a child collider's rigidbody, while that body lives.
-GameObject* BodyObject(bool elsewhere, Handle body) {
-    if (!elsewhere) return nullptr;
-    Rigidbody* rb = Resolve(body);
-    return rb ? &rb->gameObject() : nullptr;
-}
+GameObject* BodyObject(Rigidbody* rb) { return rb ? &rb->gameObject() : nullptr; }
 
 // Whether the collider a pair began with is still there.
 bool Exists(const ColliderRecord& record, std::uint32_t generation) {
@@ -86,7 +81,7 @@ void ContactLedger::Link(std::uint32_t p) {
     listA.push_back(p);
     listB.push_back(p);
     pair.activeSlot = static_cast<std::uint32_t>(active_.size());
-    active_.push_back(p);
+    active_.push_back({step_, p, false});
 }
 
 // Swap-removal by stored places: a ground touched by thousands of bodies stays cheap.
@@ -112,21 +107,32 @@ std::uint32_t ContactLedger::BeginOverlap(int a, int b) { return OpenPair(a, b, 
 std::uint32_t ContactLedger::OpenPair(int a, int b, b2Contact* contact, bool trigger) {
     const std::uint32_t p = NewPair();
     Pair& pair = pairs_[p];
+    const ColliderRecord& recordA = backend_.ColliderAt(a);
+    const ColliderRecord& recordB = backend_.ColliderAt(b);
     pair.a = a;
     pair.b = b;
-    pair.genA = backend_.ColliderAt(a).generation;
-    pair.genB = backend_.ColliderAt(b).generation;
+    pair.genA = recordA.generation;
+    pair.genB = recordB.generation;
+    pair.colliderA = recordA.collider;
+    pair.colliderB = recordB.collider;
+    pair.objectA = recordA.object;
+    pair.objectB = recordB.object;
+    pair.offA = !recordA.simulated;
+    pair.offB = !recordB.simulated;
     pair.contact = contact;
     pair.bodyA = backend_.RigidbodyHandleOf(a);
     pair.bodyB = backend_.RigidbodyHandleOf(b);
-    pair.bodyElsewhereA = IsElsewhere(pair.bodyA, *backend_.ColliderAt(a).object);
-    pair.bodyElsewhereB = IsElsewhere(pair.bodyB, *backend_.ColliderAt(b).object);
-    pair.beganStep = step_;
+    pair.rigidbodyA = Resolve(pair.bodyA);
+    pair.rigidbodyB = Resolve(pair.bodyB);
+    pair.hasBodyA = pair.rigidbodyA != nullptr;
+    pair.hasBodyB = pair.rigidbodyB != nullptr;
+    pair.bodyElsewhereA = IsElsewhere(pair.rigidbodyA, *pair.objectA);
+    pair.bodyElsewhereB = IsElsewhere(pair.rigidbodyB, *pair.objectB);
     pair.trigger = trigger;
     pair.touching = true;
-    Hearing(pair);
     pair.inUse = true;
     Link(p);
+    Hearing(pair);
     events_.push_back({p, pair.generation, Kind::Enter});
     return p;
 }
@@ -157,10 +163,13 @@ void ContactLedger::Dispatch(unsigned long step) {
     stays_.clear();
     // Only stays someone may hear are kept: listeners that come while they are handed out
     // have not started, so they would not be called anyway.
-    for (std::uint32_t p : active_) {
-        Pair& pair = pairs_[p];
-        if (pair.beganStep != step && MayHearStay(pair)) stays_.push_back({p, pair.generation, Kind::Stay});
+    if (const std::uint32_t version = engine_.ContactListenersVersion(); activeHeardFor_ != version) {
+        for (const Touching& t : active_)
+            if (Pair& pair = pairs_[t.pair]; pair.listenersSeen != version) Hearing(pair);
+        activeHeardFor_ = version;
     }
+    for (const Touching& t : active_)
+        if (t.mayHearStay && t.beganStep != step) stays_.push_back({t.pair, pairs_[t.pair].generation, Kind::Stay});
     for (std::size_t i = 0; i < stays_.size(); ++i) {
         const Event e = stays_[i];
         const Pair& pair = pairs_[e.pair];
@@ -188,9 +197,9 @@ void ContactLedger::Deactivate(std::uint32_t p) {
     Pair& pair = pairs_[p];
     Unlink(p, pair.a);
     Unlink(p, pair.b);
-    const std::uint32_t moved = active_.back();
+    const Touching moved = active_.back();
     active_[pair.activeSlot] = moved;
-    pairs_[moved].activeSlot = pair.activeSlot;
+    pairs_[moved.pair].activeSlot = pair.activeSlot;
     active_.pop_back();
     pair.contact = nullptr;
     pair.touching = false;
@@ -205,19 +214,31 @@ void ContactLedger::Drop(int slot) {
     }
 }
 
-bool ContactLedger::MayHearStay(Pair& pair) {
-    if (pair.listenersSeen != engine_.ContactListenersVersion()) Hearing(pair);
-    return pair.mayHearStay;
+void ContactLedger::Switched(int slot, bool on) {
+    for (std::uint32_t p : backend_.ColliderAt(slot).pairs) {
+        Pair& pair = pairs_[p];
+        (pair.a == slot ? pair.offA : pair.offB) = !on;
+    }
 }
 
-void ContactLedger::Hearing(Pair& pair) const {
-    const ColliderRecord& a = backend_.ColliderAt(pair.a);
-    const ColliderRecord& b = backend_.ColliderAt(pair.b);
+void ContactLedger::Hearing(Pair& pair) {
     // A side gone for good is never delivered to again.
-    pair.handlersA = Exists(a, pair.genA) && a.object ? a.object->ContactHandlers() : 0;
-    pair.handlersB = Exists(b, pair.genB) && b.object ? b.object->ContactHandlers() : 0;
-    pair.mayHearStay = WorkOutMayHearStay(pair);
+    pair.handlersA = Exists(backend_.ColliderAt(pair.a), pair.genA) ? pair.objectA->ContactHandlers() : 0;
+    pair.handlersB = Exists(backend_.ColliderAt(pair.b), pair.genB) ? pair.objectB->ContactHandlers() : 0;
     pair.listenersSeen = engine_.ContactListenersVersion();
+    if (pair.touching) active_[pair.activeSlot].mayHearStay = WorkOutMayHearStay(pair);
+}
+
+// While Box2D's contact lives, so do both bodies, and so their rigidbodies: removing one
+// destroys its body, which ends the contact first.
+Rigidbody* ContactLedger::RigidbodyA(const Pair& pair) {
+    if (!pair.hasBodyA) return nullptr;
+    return pair.contact || Object::HandleLives(pair.bodyA) ? pair.rigidbodyA : nullptr;
+}
+
+Rigidbody* ContactLedger::RigidbodyB(const Pair& pair) {
+    if (!pair.hasBodyB) return nullptr;
+    return pair.contact || Object::HandleLives(pair.bodyB) ? pair.rigidbodyB : nullptr;
 }
 
 bool ContactLedger::WorkOutMayHearStay(const Pair& pair) const {
@@ -263,32 +284,32 @@ void ContactLedger::Tell(GameObject& object, ContactHandler handler, Other& othe
 
 void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     Pair& pair = pairs_[p];
-    const ColliderRecord& recordA = backend_.ColliderAt(pair.a);
-    const ColliderRecord& recordB = backend_.ColliderAt(pair.b);
-    if (!Exists(recordA, pair.genA) || !Exists(recordB, pair.genB)) return;
-    // A collider switched off by an earlier handler feels nothing more.
-    if (kind == Kind::Stay && (!recordA.simulated || !recordB.simulated)) return;
+    if (kind != Kind::Stay) {
+        if (!Exists(backend_.ColliderAt(pair.a), pair.genA) || !Exists(backend_.ColliderAt(pair.b), pair.genB)) return;
+    } else if (pair.offA || pair.offB) {
+        return;  // a collider switched off by an earlier handler feels nothing more
+    }
     const auto first = pair.trigger ? ContactHandler::TriggerEnter : ContactHandler::CollisionEnter;
     const auto handler = static_cast<ContactHandler>(static_cast<int>(first) + static_cast<int>(kind));
     const ContactHandlerSet bit = ContactHandlerBit(handler);
     // Who hears it: each side's object, then its body's object if the collider sits on a
     // child. Fixed before any handler runs: one added by a handler has not started yet.
     if (pair.listenersSeen != engine_.ContactListenersVersion()) Hearing(pair);
-    GameObject* const hearA = (pair.handlersA & bit) != 0 ? recordA.object : nullptr;
-    GameObject* const hearB = (pair.handlersB & bit) != 0 ? recordB.object : nullptr;
-    GameObject* bodyA = BodyObject(pair.bodyElsewhereA, pair.bodyA);
-    GameObject* bodyB = BodyObject(pair.bodyElsewhereB, pair.bodyB);
+    GameObject* const hearA = (pair.handlersA & bit) != 0 ? pair.objectA : nullptr;
+    GameObject* const hearB = (pair.handlersB & bit) != 0 ? pair.objectB : nullptr;
+    GameObject* bodyA = pair.bodyElsewhereA ? BodyObject(RigidbodyA(pair)) : nullptr;
+    GameObject* bodyB = pair.bodyElsewhereB ? BodyObject(RigidbodyB(pair)) : nullptr;
     if (!Hears(bodyA, bit)) bodyA = nullptr;
     if (!Hears(bodyB, bit)) bodyB = nullptr;
     // Many contacts have no one to hear them (a crate resting on the ground): nothing is
     // made for them.
     if (!hearA && !hearB && !bodyA && !bodyB) return;
 
-    // Taken now: handlers may end this contact, and the colliders' records may move.
-    Collider& ca = *recordA.collider;
-    Collider& cb = *recordB.collider;
-    GameObject& objectA = *recordA.object;  // the colliders' own objects
-    GameObject& objectB = *recordB.object;
+    // Taken now: handlers may end this contact.
+    Collider& ca = *pair.colliderA;
+    Collider& cb = *pair.colliderB;
+    GameObject& objectA = *pair.objectA;
+    GameObject& objectB = *pair.objectB;
     if (pair.trigger) {
         if (hearA) Tell(*hearA, handler, cb);
         if (bodyA) Tell(*bodyA, handler, cb);
@@ -308,14 +329,15 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
         va = backend_.VelocityOf(pair.a);
         vb = backend_.VelocityOf(pair.b);
     }
-    Rigidbody* const rba = Resolve(pair.bodyA);
-    Rigidbody* const rbb = Resolve(pair.bodyB);
-    if (hearA || bodyA) {
+    const bool toA = hearA || bodyA, toB = hearB || bodyB;
+    Rigidbody* const rba = toB ? RigidbodyA(pair) : nullptr;  // each side's view holds the other's
+    Rigidbody* const rbb = toA ? RigidbodyB(pair) : nullptr;
+    if (toA) {
         const Collision forA{&cb, &ca, &objectB, rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
         if (hearA) Tell(*hearA, handler, forA);
         if (bodyA) Tell(*bodyA, handler, forA);
     }
-    if (hearB || bodyB) {
+    if (toB) {
         const Collision forB{&ca, &cb, &objectA, rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
         if (hearB) Tell(*hearB, handler, forB);
         if (bodyB) Tell(*bodyB, handler, forB);

@@ -17,6 +17,7 @@ class Collider;
 class Engine;
 class GameObject;
 class PhysicsBackend;
+class Rigidbody;
 struct Collision;
 
 class ContactLedger final : public b2ContactListener {
@@ -42,30 +43,47 @@ public:
     // Forgets the collider's touching pairs without telling anyone (engine teardown);
     // its queued events are skipped at delivery, the collider being gone.
     void Drop(int colliderSlot);
+    // The collider was switched off or on: its touching pairs' stays follow.
+    void Switched(int colliderSlot, bool on);
 
 private:
     enum class Kind : std::uint8_t { Enter, Stay, Exit };
-    // What the walk over touching pairs and delivery read fills the first cache line.
+    // What a stay's delivery reads fills the first cache line, so that it reads neither
+    // collider's record: a touching pair's colliders both exist (one being removed ends
+    // its pairs first), and what it takes of them does not change while they do.
     struct alignas(64) Pair {
-        unsigned long beganStep = 0;
         std::uint32_t generation = 1;
-        std::uint32_t listenersSeen = 0;   // the engine's listeners version the hearing below is for
-        int a = -1, b = -1;                // collider slots
-        std::uint32_t genA = 0, genB = 0;  // their generations when the contact began
-        b2Contact* contact = nullptr;      // null once the contact ended
-        Handle bodyA, bodyB;               // each side's rigidbody when the contact began
-        // The handlers each side's object has, as Hears reads them: kept with mayHearStay,
-        // so a side that hears nothing is not looked at.
+        std::uint32_t listenersSeen = 0;  // the engine's listeners version the handlers below are for
+        b2Contact* contact = nullptr;     // null once the contact ended
+        Collider* colliderA = nullptr;
+        Collider* colliderB = nullptr;
+        GameObject* objectA = nullptr;  // the colliders' own objects
+        GameObject* objectB = nullptr;
+        // The handlers each side's object has, as Hears reads them.
         ContactHandlerSet handlersA = 0, handlersB = 0;
-        bool mayHearStay = false;
-        // Whether that rigidbody sits on another object than its collider (a child collider),
-        // whose object then hears the contact too.
-        bool bodyElsewhereA = false, bodyElsewhereB = false;
         bool trigger = false;
         bool touching = false;
         bool inUse = false;
+        bool offA = false, offB = false;          // that collider is switched off: it feels no stay
+        bool hasBodyA = false, hasBodyB = false;  // whether bodyA and bodyB are set
+        // Whether that rigidbody sits on another object than its collider (a child collider),
+        // whose object then hears the contact too.
+        bool bodyElsewhereA = false, bodyElsewhereB = false;
+        // Each side's rigidbody when the contact began, read only while its handle lives.
+        Rigidbody* rigidbodyA = nullptr;
+        Rigidbody* rigidbodyB = nullptr;
+        Handle bodyA, bodyB;
+        int a = -1, b = -1;                // collider slots
+        std::uint32_t genA = 0, genB = 0;  // their generations when the contact began
         std::uint32_t activeSlot = 0;
         std::uint32_t indexInA = 0, indexInB = 0;  // places in each collider's list of pairs
+    };
+    // A touching pair as the walk over them after each step reads it: the pairs
+    // themselves are read only for the stays someone may hear.
+    struct Touching {
+        unsigned long beganStep = 0;
+        std::uint32_t pair = 0;
+        bool mayHearStay = false;  // for the listeners as they were when last heard
     };
     struct Event {
         std::uint32_t pair;
@@ -79,13 +97,14 @@ private:
     std::uint32_t OpenPair(int a, int b, b2Contact* contact, bool trigger);
     void FreePair(std::uint32_t p);
     void Deactivate(std::uint32_t p);
-    // Whether a stay of the pair may have someone to hear it (Deliver decides for sure),
-    // worked out again only when listeners have come or gone since.
-    bool MayHearStay(Pair& pair);
-    // The above and the sides' handlers, for the listeners as they now are.
-    void Hearing(Pair& pair) const;
+    // The sides' handlers, and whether a stay may have someone to hear it (Deliver decides
+    // for sure) if the pair touches, for the listeners as they now are.
+    void Hearing(Pair& pair);
     // From the sides' handlers as Hearing has just read them.
     bool WorkOutMayHearStay(const Pair& pair) const;
+    // Each side's rigidbody, while it lives.
+    static Rigidbody* RigidbodyA(const Pair& pair);
+    static Rigidbody* RigidbodyB(const Pair& pair);
     void Deliver(std::uint32_t p, Kind kind);
     // Calls the handler on each behaviour of the object that overrides it and runs now:
     // a trigger handler with the other collider, a collision handler with this side's view.
@@ -100,7 +119,8 @@ private:
     PhysicsBackend& backend_;
     std::vector<Pair> pairs_;
     std::vector<std::uint32_t> freePairs_;
-    std::vector<std::uint32_t> active_;  // touching pairs
+    std::vector<Touching> active_;
+    std::uint32_t activeHeardFor_ = 0;  // listeners version every entry of active_ is for
     std::vector<Event> events_;
     std::size_t head_ = 0;
     int flushDepth_ = 0;

@@ -190,7 +190,7 @@ void PhysicsBackend::WriteBack() {
             body.SetLinearVelocity(b.velocityBeforeMove);
             b.hasMoveTarget = false;
         }
-        b.velocity = body.GetLinearVelocity();
+        CopyVelocity(b);
         const b2Vec2 p = body.GetPosition();
         b.steppedTo = p;
         if (Same(p, b.lastPosition)) continue;
@@ -285,7 +285,7 @@ int PhysicsBackend::AddBody(Rigidbody& rb) {
         b.body = CreateB2Body(*b.object, ToB2(rb.bodyType_));
         b.body->SetGravityScale(rb.gravityScale_);
         b.body->SetLinearVelocity(B2(rb.velocity_));
-        b.velocity = b.body->GetLinearVelocity();
+        CopyVelocity(b);
         if (!rb.IsActiveAndEnabled()) b.body->SetEnabled(false);
         b.version = b.object->TransformVersion();
         b.lastPosition = b.body->GetPosition();
@@ -353,7 +353,7 @@ void PhysicsBackend::ApplyBodyType(int slot) {
     BodyRecord& b = BodyAt(slot);
     b.body->SetType(ToB2(b.rigidbody->bodyType_));
     ListKinematic(slot, b.body->GetType() == b2_kinematicBody);
-    b.velocity = b.body->GetLinearVelocity();  // a static body's is zero
+    CopyVelocity(b);  // a static body's is zero
     ApplyMass(slot);
 }
 
@@ -371,15 +371,15 @@ void PhysicsBackend::ApplyMass(int slot) {
     b.body->GetMassData(&data);
     data.mass = b.rigidbody->mass_;
     b.body->SetMassData(&data);
-    b.velocity = b.body->GetLinearVelocity();  // the centre's move may touch its zeros
+    CopyVelocity(b);  // the centre's move may touch its zeros
 }
 
-Vec2 PhysicsBackend::Velocity(int slot) const { return ToVec(BodyAt(slot).velocity); }
+void PhysicsBackend::CopyVelocity(const BodyRecord& b) { b.rigidbody->velocity_ = ToVec(b.body->GetLinearVelocity()); }
 
 void PhysicsBackend::SetVelocity(int slot, Vec2 v) {
     BodyRecord& b = BodyAt(slot);
     b.body->SetLinearVelocity(B2(v));
-    b.velocity = b.body->GetLinearVelocity();  // a static body keeps its zero
+    CopyVelocity(b);  // a static body keeps its zero
 }
 
 Vec2 PhysicsBackend::Position(int slot) const { return ToVec(BodyAt(slot).body->GetPosition()); }
@@ -441,6 +441,7 @@ void PhysicsBackend::SetColliderSimulated(int slot, bool on) {
     ColliderRecord& r = ColliderAt(slot);
     if (r.simulated == on) return;
     r.simulated = on;
+    ledger_.Switched(slot, on);
     if (!r.fixture) return;
     index_.SetQueryable(slot, Queryable(r));
     if (on && r.pairs.empty()) {

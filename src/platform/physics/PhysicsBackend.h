@@ -49,7 +49,6 @@ public:
     void ApplyBodyType(int slot);
     void ApplyGravityScale(int slot);
     void ApplyMass(int slot);
-    Vec2 Velocity(int slot) const;
     void SetVelocity(int slot, Vec2 v);
     Vec2 Position(int slot) const;
     void MovePosition(int slot, Vec2 target);
@@ -109,6 +108,8 @@ private:
     void ReadyForCast();
     void SyncCollider(int slot);
     void Teleport(BodyRecord& b);
+    // The rigid body's copy of its body's velocity, which game code reads every frame.
+    static void CopyVelocity(const BodyRecord& b);
     void WriteBack();
     // The collider's entry in the cast index, to where its fixture now is.
     void Index(int colliderSlot);

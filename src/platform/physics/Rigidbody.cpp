@@ -21,8 +21,6 @@ Rigidbody::~Rigidbody() {
     if (backend_) backend_->RemoveBody(slot_, false);
 }
 
-Vec2 Rigidbody::Velocity() const { return backend_ ? backend_->Velocity(slot_) : velocity_; }
-
 void Rigidbody::SetVelocity(Vec2 v) {
     if (!Finite(v)) return;
     velocity_ = v;

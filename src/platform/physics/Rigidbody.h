@@ -8,7 +8,9 @@ namespace engine {
 
 class PhysicsBackend;
 
-class Rigidbody : public Component {
+// Aligned to a line, whose first one holds what game code reads every frame: the
+// velocity, a copy the physics backend keeps in step with the body.
+class alignas(64) Rigidbody : public Component {
 public:
     enum class BodyType { Dynamic, Kinematic, Static };
 
@@ -16,7 +18,7 @@ public:
     ~Rigidbody() override;
 
     // Non-finite values are ignored: they would poison the whole world.
-    Vec2 Velocity() const;
+    Vec2 Velocity() const { return velocity_; }
     void SetVelocity(Vec2 v);
     float GravityScale() const { return gravityScale_; }
     void SetGravityScale(float scale);
@@ -37,8 +39,10 @@ public:
 private:
     friend class PhysicsBackend;
     PhysicsBackend* backend_ = nullptr;
-    int slot_ = -1;
+    // In the world: the body's velocity, written wherever it may change. Before joining
+    // and after leaving: the setting the body starts from.
     Vec2 velocity_{};
+    int slot_ = -1;
     float gravityScale_ = 1;
     float mass_ = 1;
     BodyType bodyType_ = BodyType::Dynamic;

@@ -138,4 +138,48 @@ TEST_F(SharedController, ParametersOutliveAChangeOfController) {
     EXPECT_TRUE(a.GetBool("armed"));
 }
 
+// A slot finds its name again in every plan it meets: on an animator without a
+// controller, on animators of other controllers, and after a change of controller.
+TEST_F(SharedController, ASlotSetsItsOwnNameOnEveryAnimatorAndThroughAChangeOfController) {
+    const AnimatorControllerRef runner = Controller(kRunner);
+    // Reads two names first, so that "isRunning" lies at another index than in the runner's.
+    const AnimatorControllerRef pair = Controller(R"({
+      "states": [{"name": "Idle", "length": 1, "loop": true},
+                 {"name": "Run", "length": 1, "loop": true}],
+      "transitions": [{"from": "Run", "to": "Idle", "bools": {"a": true, "b": true}},
+                      {"from": "Idle", "to": "Run", "bools": {"isRunning": true}}]
+    })");
+    Animator& bare = Object("Bare").AddComponent<Animator>();
+    Animator& one = Make(runner);
+    Animator& two = Make(pair);
+    Animator::BoolSlot running("isRunning");
+    const auto expect = [&](bool onBare, bool onOne, bool onTwo) {
+        EXPECT_EQ(bare.GetBool("isRunning"), onBare);
+        EXPECT_EQ(one.GetBool("isRunning"), onOne);
+        EXPECT_EQ(two.GetBool("isRunning"), onTwo);
+        for (Animator* a : {&bare, &one, &two})
+            for (const char* other : {"a", "b"}) EXPECT_FALSE(a->GetBool(other)) << other;
+    };
+    bare.SetBool(running, true);
+    expect(true, false, false);
+    one.SetBool(running, true);
+    two.SetBool(running, true);
+    expect(true, true, true);
+    one.SetBool(running, false);
+    expect(true, false, true);
+
+    one.SetController(pair);
+    one.SetBool(running, true);
+    expect(true, true, true);
+    Step();
+    EXPECT_EQ(one.CurrentState(), "Run");
+    EXPECT_EQ(two.CurrentState(), "Run");
+
+    two.SetController(nullptr);
+    two.SetBool(running, false);
+    expect(true, true, false);
+    bare.SetBool(running, false);
+    expect(false, true, false);
+}
+
 }  // namespace

@@ -229,6 +229,40 @@ TEST_F(ContactTest, ASwitchedOffGroundLetsTheBodyFallThroughAfterOneExit) {
     EXPECT_LT(box.Position().y, -3.0f) << "the body keeps falling";
 }
 
+TEST_F(ContactTest, AGroundSwitchedOffByAHandlerGivesNoOtherStayThatStep) {
+    GameObject& ground = Ground();
+    ContactProbe& left = Probe(Body("left", {-3, 0.5f}));
+    ContactProbe& right = Probe(Body("right", {3, 0.5f}));
+    Steps(5);
+    ASSERT_GT(left.Count("CollisionStay"), 0);
+    ASSERT_GT(right.Count("CollisionStay"), 0);
+    const auto switchOff = [&](const ContactProbe::Call& call, Collider&) {
+        if (call.kind == "CollisionStay") Box(ground).SetEnabled(false);
+    };
+    left.react = right.react = switchOff;
+    const int stays = left.Count("CollisionStay") + right.Count("CollisionStay");
+    Steps(1);
+    EXPECT_EQ(left.Count("CollisionStay") + right.Count("CollisionStay"), stays + 1)
+        << "the first stay switched the ground off: the other one is not delivered";
+    Steps(1);
+    EXPECT_EQ(left.Count("CollisionExit"), 1);
+    EXPECT_EQ(right.Count("CollisionExit"), 1);
+}
+
+TEST_F(ContactTest, AColliderSwitchedOffAndOnBeforeTheStepKeepsItsContact) {
+    GameObject& ground = Ground();
+    ContactProbe& box = Probe(Body("box", {0, 0.5f}));
+    Steps(5);
+    const int stays = box.Count("CollisionStay");
+    ASSERT_GT(stays, 0);
+    Box(ground).SetEnabled(false);
+    Box(ground).SetEnabled(true);
+    Steps(3);
+    EXPECT_EQ(box.Count("CollisionStay"), stays + 3);
+    EXPECT_EQ(box.Count("CollisionEnter"), 1);
+    EXPECT_EQ(box.Count("CollisionExit"), 0);
+}
+
 TEST_F(ContactTest, HandlersSeeTheStepLengthAndBodiesWhereTheStepLeftThem) {
     StaticBox("zone", {0, 0}, {4, 2}, true);
     GameObject& box = Body("box", {-3, 0}, {1, 1}, BodyType::Dynamic, 0);
