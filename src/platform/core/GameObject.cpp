@@ -149,11 +149,11 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, int typeIndex, bo
 }
 
 void GameObject::ListContactBehaviour(Behaviour& b) {
-    if (contactCount_ == 0)
+    if (!firstContact_)
         firstContact_ = &b;
     else
         moreContacts_.push_back(&b);
-    ++contactCount_;
+    hasMoreContacts_ = !moreContacts_.empty();
     contactHandlers_ |= b.ContactHandlers();
 }
 
@@ -167,7 +167,7 @@ void GameObject::UnlistContactBehaviour(Behaviour& b) {
         if (it == moreContacts_.end()) return;
         moreContacts_.erase(it);
     }
-    --contactCount_;
+    hasMoreContacts_ = !moreContacts_.empty();
     contactHandlers_ = 0;
     const ContactBehaviourList list = ContactBehaviours();
     for (std::size_t i = 0; i < list.size(); ++i) contactHandlers_ |= list[i]->ContactHandlers();

@@ -109,7 +109,9 @@ public:
     ContactHandlerSet ContactHandlers() const { return contactHandlers_; }
     class ContactBehaviourList {
     public:
-        std::size_t size() const { return o_->contactCount_; }
+        std::size_t size() const {
+            return o_->firstContact_ ? 1 + (o_->hasMoreContacts_ ? o_->moreContacts_.size() : 0) : 0;
+        }
         Behaviour* operator[](std::size_t i) const { return i == 0 ? o_->firstContact_ : o_->moreContacts_[i - 1]; }
 
     private:
@@ -158,10 +160,11 @@ private:
     bool survivesLoads_ : 1 = false;
     bool hasParent_ : 1 = false;             // parent_ != nullptr: a root's world transform is its own
     bool hasChildren_ : 1 = false;           // !children_.empty(): a transform write looks no further
+    bool hasMoreContacts_ : 1 = false;       // !moreContacts_.empty()
     ContactHandlerSet contactHandlers_ = 0;  // the union of the contact behaviours'
     std::uint32_t transformVersion_ = 0;
+    float localRotation_ = 0;
     // The contact behaviours in component order: the first here, the others in moreContacts_.
-    std::uint32_t contactCount_ = 0;
     Behaviour* firstContact_ = nullptr;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
@@ -169,7 +172,6 @@ private:
     // the transform watch.
     GameObject* parent_ = nullptr;
     std::vector<Behaviour*> moreContacts_;
-    float localRotation_ = 0;
     int watch_ = -1;
     int movedSlot_ = -1;  // place in the engine's list of moved objects, -1 when not on it
     // Read on changes.
