@@ -2,7 +2,6 @@
 // Base of everything attached to a GameObject: engine components and game behaviours.
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
 #include "platform/core/Object.h"
 
@@ -13,13 +12,6 @@ class GameObject;
 
 class Component : public Object {
 public:
-    static constexpr std::align_val_t kLine{64};
-    // Every component starts on a cache line, so that the engine's header (vtable, handle,
-    // owner, flags) and the first of its type's own fields lie in the one line a frame
-    // touches first, where a block aligned to 16 bytes would mostly split them over two.
-    static void* operator new(std::size_t size) { return ::operator new(size, kLine); }
-    static void operator delete(void* p) { ::operator delete(p, kLine); }
-
     GameObject& gameObject() const { return *owner_; }
     Engine& engine() const;
 

@@ -187,7 +187,6 @@ public:
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    static_assert(alignof(T) <= static_cast<std::size_t>(Component::kLine), "allocated on a cache line, no wider");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     constexpr bool isBehaviour = std::is_base_of_v<Behaviour, T>;

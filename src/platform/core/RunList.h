@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Behaviour.h"
-
 namespace engine {
+
+class Behaviour;
 
 class RunList {
 public:
@@ -46,19 +46,12 @@ public:
         walking_ = true;
         walkEnd_ = end;
         walkCount_ = Find(end);
-        // The walk reads the pointers alone. The behaviours and their objects lie apart
-        // in memory, so each is asked for a few handlers before its turn: the behaviour's
-        // first two lines, then, once they are in, the first line of its object.
+        // The walk reads the pointers alone. The behaviours lie apart in memory, so each
+        // one's first line is asked for a few handlers before its turn (a hole asks for
+        // nothing: a prefetch of null is no fault). Asking for more (second lines, the
+        // objects) costs a frame of many small behaviours more than it saves the others.
         for (cursor_ = 0; cursor_ < walkCount_; ++cursor_) {
-            if (cursor_ + kAhead < walkCount_) {
-                if (const char* ahead = reinterpret_cast<const char*>(behaviours_[cursor_ + kAhead])) {
-                    __builtin_prefetch(ahead);
-                    __builtin_prefetch(ahead + 64);
-                }
-            }
-            if (cursor_ + kObjectAhead < walkCount_)
-                if (const Behaviour* soon = behaviours_[cursor_ + kObjectAhead])
-                    __builtin_prefetch(&soon->gameObject());
+            if (cursor_ + kAhead < walkCount_) __builtin_prefetch(behaviours_[cursor_ + kAhead]);
             if (Behaviour* b = behaviours_[cursor_]) f(*b);
         }
         walking_ = false;
@@ -80,7 +73,6 @@ public:
 
 private:
     static constexpr std::size_t kAhead = 16;
-    static constexpr std::size_t kObjectAhead = 8;
 
     // The place of the first entry created at or after `order`.
     std::size_t Find(std::uint64_t order) const {

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-class BoxCollider final : public Collider {
+// Aligned to a line: a ground test reads its size and the base's header together.
+class alignas(64) BoxCollider final : public Collider {
 public:
     Vec2 Size() const { return size_; }
     // Negative or non-finite parts are not sizes: the absolute value is kept, NaN ignored.
