@@ -188,10 +188,11 @@ bool Player::HasItsParts() const {
 }
 
 bool Player::IsGrounded() const {
-    const engine::Vec3 position = gameObject().Position();
-    const float sy = gameObject().LocalScale().y;
-    const engine::Vec2 origin{position.x, position.y - 0.5f * sy};
-    const engine::Vec2 size{myBodyCollider->GetBounds().size.x, 0.5f * sy};
+    const engine::GameObject& self = gameObject();
+    const engine::Vec2 at = self.Position().xy();
+    const float halfHeight = 0.5f * self.LocalScale().y;
+    const engine::Vec2 origin{at.x, at.y - halfHeight};
+    const engine::Vec2 size{myBodyCollider->GetBounds().size.x, halfHeight};
     return static_cast<bool>(
         engine::Physics::BoxCast(origin, size, 0, {0, -1}, GROUND_PROBE_DISTANCE, groundLayerMask));
 }

@@ -6,47 +6,52 @@
 // same cast is answered from here. Private to the physics room.
 #include <bit>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 
+#include "platform/core/Math.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace engine {
 
 class CastMemo {
 public:
-    // A cast's arguments, floats by their bits, then its layer mask.
+    // A cast's arguments, floats by their bits two to a word, then its layer mask.
     struct Key {
-        static constexpr int kWords = 9;
-        std::uint32_t words[kWords] = {};
-        bool operator==(const Key& other) const { return std::memcmp(words, other.words, sizeof words) == 0; }
+        static constexpr int kWords = 5;
+        std::uint64_t words[kWords] = {};
+        bool operator==(const Key& other) const {
+            // Without a branch per word: nearly every compare is of a repeat, equal throughout.
+            std::uint64_t differ = 0;
+            for (int i = 0; i < kWords; ++i) differ |= words[i] ^ other.words[i];
+            return differ == 0;
+        }
     };
-    template <class... Floats>
-    static Key KeyOf(std::uint32_t mask, Floats... values) {
-        static_assert(sizeof...(values) < Key::kWords);
+    template <class... Pairs>
+    static Key KeyOf(std::uint32_t mask, Pairs... pairs) {
+        static_assert(sizeof...(pairs) < Key::kWords);
         Key key;
         int i = 0;
-        ((key.words[i++] = std::bit_cast<std::uint32_t>(static_cast<float>(values))), ...);
+        ((key.words[i++] = std::bit_cast<std::uint64_t>(static_cast<Vec2>(pairs))), ...);
         key.words[Key::kWords - 1] = mask;
         return key;
     }
 
     // The answer kept for key at this epoch, or null.
     const RaycastHit* Find(const Key& key, std::uint64_t epoch) const {
-        return kept_ && epoch == epoch_ && key == key_ ? &hit_ : nullptr;
+        return epoch == epoch_ && key == key_ ? &hit_ : nullptr;
     }
     // Keeps an answer found at this epoch, in place of the last.
     void Keep(const Key& key, std::uint64_t epoch, const RaycastHit& hit) {
         key_ = key;
         epoch_ = epoch;
         hit_ = hit;
-        kept_ = true;
     }
 
 private:
     Key key_;
-    std::uint64_t epoch_ = 0;
+    // An epoch no index reaches until something is kept.
+    std::uint64_t epoch_ = std::numeric_limits<std::uint64_t>::max();
     RaycastHit hit_;
-    bool kept_ = false;
 };
 
 }  // namespace engine

@@ -1,13 +1,12 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
 
-PhysicsWorld& World() { return Engine::Current().System<PhysicsWorld>(); }
+PhysicsWorld& World() { return PhysicsWorld::Current(); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/physics/BodyRecord.h"
@@ -106,7 +107,17 @@ private:
     void SyncTransforms();
     // The same before a cast, when anything watched moved since the last sync.
     void SyncIfMoved();
-    void ReadyForCast();
+    // Casts see what game code moved or re-parented since the last one: nearly always
+    // nothing, which is checked inline.
+    void ReadyForCast() {
+        if (engine_.AnyObjectMoved() || !waiting_.empty()) [[unlikely]]
+            CatchUpForCast();
+    }
+    [[gnu::cold]] void CatchUpForCast();
+    // A cast that memory did not answer, found and kept (out of line: the repeats, most
+    // casts, need none of it).
+    RaycastHit NewRaycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
+    RaycastHit NewBoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance, LayerMask mask);
     void SyncCollider(int slot);
     void Teleport(BodyRecord& b);
     // The rigid body's copy of its body's velocity, which game code reads every frame.

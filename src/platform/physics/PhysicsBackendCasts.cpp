@@ -107,20 +107,24 @@ RaycastHit FindBox(CastIndex& index, Vec2 origin, Vec2 size, float angle, Vec2 d
     return {best->collider, best->box.ClosestPoint(origin + dir * nearest.distance), nearest.normal, nearest.distance};
 }
 
-// The memo's answer while the index stands as it was, else find's, kept for next time.
-template <class Find>
-RaycastHit Remembered(const CastIndex& index, CastMemo& memo, const CastMemo::Key& key, Find&& find) {
-    if (const RaycastHit* known = memo.Find(key, index.Epoch())) return *known;
-    const RaycastHit hit = find();
+// A cast's arguments as the memo compares them.
+CastMemo::Key RayKey(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+    return CastMemo::KeyOf(mask.value, origin, direction, Vec2{distance, 0});
+}
+
+CastMemo::Key BoxKey(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance, LayerMask mask) {
+    return CastMemo::KeyOf(mask.value, origin, size, direction, Vec2{angle, distance});
+}
+
+// A new answer, kept for as long as the index stands as it is.
+RaycastHit Kept(const CastIndex& index, CastMemo& memo, const CastMemo::Key& key, const RaycastHit& hit) {
     memo.Keep(key, index.Epoch(), hit);  // read after the search, which may rebuild the grid
     return hit;
 }
 
 }  // namespace
 
-// Casts see what game code moved or re-parented since the last one; nearly always
-// nothing, so that is checked here, inline.
-void PhysicsBackend::ReadyForCast() {
+void PhysicsBackend::CatchUpForCast() {
     if (engine_.AnyObjectMoved()) SyncIfMoved();
     if (!waiting_.empty()) HomeWaiting();
 }
@@ -130,26 +134,37 @@ bool PhysicsBackend::Queryable(const ColliderRecord& r) const {
 }
 
 // A cast repeated in a world that has not changed since is answered as it was (bad
-// input included: it finds nothing again).
+// input included: it finds nothing again). That is most casts: a character tests
+// for ground several times a frame.
 RaycastHit PhysicsBackend::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
     ReadyForCast();
-    const CastMemo::Key key = CastMemo::KeyOf(mask.value, origin.x, origin.y, direction.x, direction.y, distance);
-    return Remembered(index_, index_.RayMemo(), key, [&]() -> RaycastHit {
-        if (!Finite(origin.x, origin.y, direction.x, direction.y) || std::isnan(distance)) return {};
-        return FindRay(index_, origin, direction, distance, mask);
-    });
+    if (const RaycastHit* known = index_.RayMemo().Find(RayKey(origin, direction, distance, mask), index_.Epoch()))
+        return *known;
+    return NewRaycast(origin, direction, distance, mask);
 }
 
 RaycastHit PhysicsBackend::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
                                    LayerMask mask) {
     ReadyForCast();
-    const CastMemo::Key key =
-        CastMemo::KeyOf(mask.value, origin.x, origin.y, size.x, size.y, angle, direction.x, direction.y, distance);
-    return Remembered(index_, index_.BoxMemo(), key, [&]() -> RaycastHit {
-        if (!Finite(origin.x, origin.y, size.x, size.y, direction.x, direction.y, angle) || std::isnan(distance))
-            return {};
-        return FindBox(index_, origin, size, angle, direction, distance, mask);
-    });
+    if (const RaycastHit* known =
+            index_.BoxMemo().Find(BoxKey(origin, size, angle, direction, distance, mask), index_.Epoch()))
+        return *known;
+    return NewBoxCast(origin, size, angle, direction, distance, mask);
+}
+
+// Out of line (the attribute), so that the repeats' path above stays small enough to inline.
+[[gnu::noinline]] RaycastHit PhysicsBackend::NewRaycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+    const bool valid = Finite(origin.x, origin.y, direction.x, direction.y) && !std::isnan(distance);
+    return Kept(index_, index_.RayMemo(), RayKey(origin, direction, distance, mask),
+                valid ? FindRay(index_, origin, direction, distance, mask) : RaycastHit{});
+}
+
+[[gnu::noinline]] RaycastHit PhysicsBackend::NewBoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction,
+                                                        float distance, LayerMask mask) {
+    const bool valid =
+        Finite(origin.x, origin.y, size.x, size.y, direction.x, direction.y, angle) && !std::isnan(distance);
+    return Kept(index_, index_.BoxMemo(), BoxKey(origin, size, angle, direction, distance, mask),
+                valid ? FindBox(index_, origin, size, angle, direction, distance, mask) : RaycastHit{});
 }
 
 }  // namespace engine

@@ -12,7 +12,18 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < GameObject::kLayerCoun
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : backend_(std::make_unique<PhysicsBackend>(engine)) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    if (current_ != this) return;
+    current_ = nullptr;
+    currentEngine_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::FindCurrent() {
+    Engine& engine = Engine::Current();
+    current_ = &engine.System<PhysicsWorld>();
+    currentEngine_ = &engine;
+    return *current_;
+}
 
 void PhysicsWorld::FixedStep(float stepSeconds) { backend_->Step(stepSeconds); }
 

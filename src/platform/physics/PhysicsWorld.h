@@ -5,6 +5,7 @@
 // the contact handlers run (enters and exits, then stays).
 #include <memory>
 
+#include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
 #include "platform/physics/LayerMask.h"
@@ -25,6 +26,15 @@ public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
 
+    // The world of the engine that game code talks to (made on first use). Casts ask for
+    // it many times a step, so it is kept at hand rather than looked up among the systems.
+    static PhysicsWorld& Current() {
+        const Engine* engine = Engine::CurrentOrNull();
+        if (engine == currentEngine_ && engine) [[likely]]
+            return *current_;
+        return FindCurrent();
+    }
+
     void FixedStep(float stepSeconds) override;
 
     RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
@@ -39,8 +49,13 @@ private:
     friend class Physics;
     friend class Rigidbody;
     PhysicsBackend& Backend() { return *backend_; }
+    // Once per engine, or after its world went (cold: kept out of the casts' path).
+    [[gnu::cold]] static PhysicsWorld& FindCurrent();
 
     std::unique_ptr<PhysicsBackend> backend_;
+    // The last world Current found, and its engine; cleared when that world goes.
+    static inline const Engine* currentEngine_ = nullptr;
+    static inline PhysicsWorld* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -180,4 +180,35 @@ TEST_F(CastMemoScene, CastsMadeInTurnEachGetTheirOwnAnswer) {
     }
 }
 
+// Casts go to the world of the engine that game code talks to: the same cast is asked of
+// an engine made while another lives, then of the first again once it is gone, round after
+// round (each new engine likely standing where the last one stood).
+TEST(CastWorlds, EachEngineAnswersFromItsOwnColliders) {
+    const auto block = [](engine::Engine& e, const char* name, Vec2 at) {
+        engine::GameObject& o = e.CreateObject(name);
+        o.SetPosition(at);
+        o.AddComponent<engine::BoxCollider>().SetSize({2, 1});
+        e.Step(1.0f / 60);
+    };
+    engine::Engine outer;
+    block(outer, "block", {0, -0.5f});
+    for (Kind kind : {Kind::Ray, Kind::Box}) {
+        const float shorter = kind == Kind::Box ? 0.5f : 0.0f;
+        ASSERT_TRUE(CastDown(kind));
+        for (int round = 0; round < 3; ++round) {
+            engine::Engine inner;
+            EXPECT_FALSE(CastDown(kind)) << "nothing in the inner engine yet";
+            block(inner, "lid", {0, 2});
+            const RaycastHit lid = CastDown(kind);
+            ASSERT_TRUE(lid);
+            EXPECT_EQ(lid.collider->gameObject().name, "lid");
+            EXPECT_NEAR(lid.distance, 2.5f - shorter, 1e-4f);
+        }
+        const RaycastHit again = CastDown(kind);
+        ASSERT_TRUE(again) << "the outer engine's block, once the inner engine is gone";
+        EXPECT_EQ(again.collider->gameObject().name, "block");
+        EXPECT_NEAR(again.distance, 5 - shorter, 1e-4f);
+    }
+}
+
 }  // namespace
