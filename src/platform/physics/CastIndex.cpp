@@ -100,6 +100,21 @@ void CastIndex::Ungrid(const Entry& e, int slot) {
     }
 }
 
+bool CastIndex::ClampedCellsOf(float x0, float y0, float x1, float y1, CellRange& range) const {
+    if (columns_ == 0) return false;
+    if (!(x1 >= 0 && y1 >= 0 && x0 < columnSpan_ && y0 < rowSpan_)) {
+        // Beside the grid (or not a number): nothing settled there. An empty range answers it.
+        range = {0, 0, -1, -1};
+        return !(std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1));
+    }
+    // Clamped into the grid first, so that truncation is the floor.
+    range.x0 = Floor(x0);
+    range.y0 = Floor(y0);
+    range.x1 = x1 < columnSpan_ - 1 ? static_cast<int>(x1) : columns_ - 1;
+    range.y1 = y1 < rowSpan_ - 1 ? static_cast<int>(y1) : rows_ - 1;
+    return true;
+}
+
 void CastIndex::Defer(int slot) {
     Lag& lag = lags_[static_cast<std::size_t>(slot)];
     if (lag.stale) return;
@@ -195,6 +210,7 @@ void CastIndex::RebuildGrid() {
     fresh_ = 0;
     items_.clear();
     columns_ = rows_ = 0;
+    columnSpan_ = rowSpan_ = 0;
     b2AABB all{{0, 0}, {0, 0}};
     int members = 0;
     for (const Entry& e : entries_) {
@@ -214,6 +230,8 @@ void CastIndex::RebuildGrid() {
     origin_ = all.lowerBound;
     columns_ = static_cast<int>(span(all.upperBound.x - all.lowerBound.x));
     rows_ = static_cast<int>(span(all.upperBound.y - all.lowerBound.y));
+    columnSpan_ = static_cast<float>(columns_);
+    rowSpan_ = static_cast<float>(rows_);
     // Counted, then placed: each cell's items in one run.
     cellStart_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
     const auto forCells = [&](const b2AABB& b, auto&& g) {

@@ -183,8 +183,11 @@ private:
     void SettleFresh() {
         if (fresh_ != 0 && fresh_ > settledCount_ / 8) RebuildGrid();
     }
-    // The grid's cells a box covers, clamped to the grid; false when it misses the grid.
+    // The grid's cells a box covers, clamped to the grid; false when there is no grid or
+    // the box is not a number.
     bool CellsOf(const b2AABB& box, CellRange& range) const;
+    // CellsOf for a box not wholly inside the grid, in cells from its lower corner.
+    bool ClampedCellsOf(float x0, float y0, float x1, float y1, CellRange& range) const;
     // The first column and row of a box that lies in the grid, as CellsOf finds them.
     int ColumnOf(float x) const { return Floor((x - origin_.x) * inverseCell_); }
     int RowOf(float y) const { return Floor((y - origin_.y) * inverseCell_); }
@@ -234,28 +237,23 @@ private:
     b2Vec2 origin_{0, 0};
     float inverseCell_ = 1 / kCellSize;
     int columns_ = 0, rows_ = 0;
-    std::vector<int> fill_;  // while building
+    float columnSpan_ = 0, rowSpan_ = 0;  // the same, as floats
+    std::vector<int> fill_;               // while building
     int fresh_ = 0, settledCount_ = 0;
     std::uint64_t epoch_ = 0;
     CastMemo rayMemo_, boxMemo_;
 };
 
 inline bool CastIndex::CellsOf(const b2AABB& box, CellRange& range) const {
-    if (columns_ == 0) return false;
     const float x0 = (box.lowerBound.x - origin_.x) * inverseCell_, x1 = (box.upperBound.x - origin_.x) * inverseCell_;
     const float y0 = (box.lowerBound.y - origin_.y) * inverseCell_, y1 = (box.upperBound.y - origin_.y) * inverseCell_;
-    const float columns = static_cast<float>(columns_), rows = static_cast<float>(rows_);
-    if (!(x1 >= 0 && y1 >= 0 && x0 < columns && y0 < rows)) {
-        // Beside the grid (or not a number): nothing settled there. An empty range answers it.
-        range = {0, 0, -1, -1};
-        return !(std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1));
+    // Inside the grid (nearly every cast), truncation is the floor. An empty grid holds no
+    // box: its spans are 0.
+    if (x0 >= 0 && y0 >= 0 && x1 < columnSpan_ && y1 < rowSpan_) {
+        range = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
+        return true;
     }
-    // Clamped into the grid first, so that truncation is the floor.
-    range.x0 = Floor(x0);
-    range.y0 = Floor(y0);
-    range.x1 = x1 < columns - 1 ? static_cast<int>(x1) : columns_ - 1;
-    range.y1 = y1 < rows - 1 ? static_cast<int>(y1) : rows_ - 1;
-    return true;
+    return ClampedCellsOf(x0, y0, x1, y1, range);
 }
 
 template <class F>

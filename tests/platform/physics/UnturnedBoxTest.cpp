@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -131,6 +132,42 @@ TEST_F(UnturnedBoxTest, RayAlongAFaceAndFromInside) {
         EXPECT_EQ(Bits(ours.normal.x), Bits(theirs.normal.x));
         EXPECT_EQ(Bits(ours.normal.y), Bits(theirs.normal.y));
     }
+}
+
+// Where the offsets from the faces come out as zero (points on faces, corners and the
+// axes through a box at the origin, with zeroes of both signs), Box2D's products with
+// sin 0 and the normals' zeroes may give a zero of the other sign: answers still agree
+// to the bit.
+TEST_F(UnturnedBoxTest, ZeroesOfEitherSignGiveBox2DsAnswers) {
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, -2.0f};
+    std::vector<b2Vec2> points;
+    for (float x : values)
+        for (float y : values) points.emplace_back(x, y);
+    const b2Vec2 places[] = {{0.0f, 0.0f}, {-0.0f, -0.0f}, {0.0f, -0.0f}, {-1.0f, 1.0f}};
+    const b2Vec2 centres[] = {{0.0f, 0.0f}, {-0.0f, 0.0f}, {1.0f, -1.0f}};
+    const b2Vec2 halves[] = {{1.0f, 1.0f}, {0.0f, 1.0f}, {1.0f, -0.0f}};
+    int hits = 0;
+    for (const b2Vec2 at : places)
+        for (const b2Vec2 centre : centres)
+            for (const b2Vec2 half : halves) {
+                const Case c = MakeCase(at, centre, half);
+                for (const b2Vec2 p1 : points) {
+                    ASSERT_EQ(c.box.TestPoint(p1), c.shape.TestPoint(c.body, p1));
+                    for (const b2Vec2 p2 : points)
+                        for (const float maxFraction : {1.0f, 0.5f}) {
+                            const b2RayCastInput input{p1, p2, maxFraction};
+                            b2RayCastOutput theirs{}, ours{};
+                            const bool expected = c.shape.RayCast(&theirs, input, c.body, 0);
+                            ASSERT_EQ(c.box.RayCast(&ours, input), expected);
+                            if (!expected) continue;
+                            ++hits;
+                            ASSERT_EQ(Bits(ours.fraction), Bits(theirs.fraction));
+                            ASSERT_EQ(Bits(ours.normal.x), Bits(theirs.normal.x));
+                            ASSERT_EQ(Bits(ours.normal.y), Bits(theirs.normal.y));
+                        }
+                }
+            }
+    EXPECT_GT(hits, 1000);
 }
 
 }  // namespace
