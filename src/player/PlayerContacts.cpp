@@ -80,19 +80,19 @@ void Player::OnCollisionStay(const engine::Collision& collision) {
     engine::BoxCollider* bodyCollider = myBodyCollider.get();
     engine::Rigidbody* body = myRigidbody.get();
     if (!bodyCollider || !body || !myAnimator || !bodyCollider->IsEnabled() || !collision.gameObject) return;
-    engine::GameObject& touched = *collision.gameObject;
     const float vx = body->Velocity().x;
-    if (touched.CompareTag("Pushable")) {
-        if (engine::BoxCollider* box = touched.GetComponent<engine::BoxCollider>()) {
-            const float bottom = gameObject().Position().y - 0.5f * bodyCollider->GetBounds().size.y;
-            const float top = touched.Position().y + 0.5f * box->GetBounds().size.y;
-            if (bottom < top && vx != 0) {
-                isPushing = true;
-                return;
-            }
-        }
+    // Standing still clears the push whatever is touched, so the other object is not read.
+    if (vx == 0) {
+        isPushing = false;
+        return;
     }
-    if (vx == 0) isPushing = false;
+    engine::GameObject& touched = *collision.gameObject;
+    if (!touched.CompareTag("Pushable")) return;
+    if (engine::BoxCollider* box = touched.GetComponent<engine::BoxCollider>()) {
+        const float bottom = gameObject().Position().y - 0.5f * bodyCollider->GetBounds().size.y;
+        const float top = touched.Position().y + 0.5f * box->GetBounds().size.y;
+        if (bottom < top) isPushing = true;
+    }
 }
 
 void Player::OnCollisionExit(const engine::Collision& collision) {

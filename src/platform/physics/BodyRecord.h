@@ -23,6 +23,9 @@ struct alignas(64) BodyRecord {
     std::uint32_t version = 0;  // object's transform version when last in step with the body
     bool hasMoveTarget = false;
     bool inUse = false;
+    // Every collider on it sits on its object: they are placed from that object's scale
+    // alone, so the write-back moves them without reading their records.
+    bool collidersOnObject = true;
     Rigidbody* rigidbody = nullptr;  // null: the static holder of one collider without a body
     b2Vec2 moveTarget{0, 0};
     b2Vec2 velocityBeforeMove{0, 0};

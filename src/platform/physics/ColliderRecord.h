@@ -23,7 +23,9 @@ struct alignas(64) ColliderRecord {
     int body = -1;                 // BodyRecord slot
     int nextOnObject = -1;         // next collider on the same object
     int nextOnBody = -1;           // next collider on the same body
-    std::uint32_t version = 0;     // object's transform version the placement was made for
+    // Object's transform version the placement was made for; kept by the write-back only
+    // for a collider on another object than its body's (see BodyRecord::collidersOnObject).
+    std::uint32_t version = 0;
     int layer = 0;                 // layer the filter last saw
     GameObject* parent = nullptr;  // object's parent at that time
     // Box in the body's frame.

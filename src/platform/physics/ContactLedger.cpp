@@ -1,6 +1,7 @@
 #include "platform/physics/ContactLedger.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -24,8 +25,9 @@ bool Exists(const ColliderRecord& record, std::uint32_t generation) {
     return record.inUse && record.generation == generation;
 }
 
-bool Hears(const GameObject* object, ContactHandlerSet handler) {
-    return object && (object->ContactHandlers() & handler) != 0;
+// The object, if it hears the handler.
+GameObject* IfHears(GameObject* object, ContactHandlerSet handler) {
+    return object && (object->ContactHandlers() & handler) != 0 ? object : nullptr;
 }
 
 const char* HandlerName(ContactHandler h) {
@@ -120,10 +122,8 @@ std::uint32_t ContactLedger::OpenPair(int a, int b, b2Contact* contact, bool tri
     pair.contact = contact;
     pair.rigidbodyA = backend_.RigidbodyOf(a);
     pair.rigidbodyB = backend_.RigidbodyOf(b);
-    pair.hasBodyA = pair.rigidbodyA != nullptr;
-    pair.hasBodyB = pair.rigidbodyB != nullptr;
-    pair.bodyA = pair.hasBodyA ? pair.rigidbodyA->GetHandle() : Handle{};
-    pair.bodyB = pair.hasBodyB ? pair.rigidbodyB->GetHandle() : Handle{};
+    pair.bodyA = pair.rigidbodyA ? pair.rigidbodyA->GetHandle() : Handle{};
+    pair.bodyB = pair.rigidbodyB ? pair.rigidbodyB->GetHandle() : Handle{};
     pair.bodyElsewhereA = IsElsewhere(pair.rigidbodyA, *pair.objectA);
     pair.bodyElsewhereB = IsElsewhere(pair.rigidbodyB, *pair.objectB);
     pair.trigger = trigger;
@@ -167,12 +167,11 @@ void ContactLedger::Dispatch(unsigned long step) {
         activeHeardFor_ = version;
     }
     for (const Touching& t : active_)
-        if (t.mayHearStay && t.beganStep != step) stays_.push_back({t.pair, pairs_[t.pair].generation, Kind::Stay});
-    for (std::size_t i = 0; i < stays_.size(); ++i) {
-        const Event e = stays_[i];
-        const Pair& pair = pairs_[e.pair];
-        if (pair.inUse && pair.generation == e.generation && pair.touching) Deliver(e.pair, Kind::Stay);
-    }
+        if (t.mayHearStay && t.beganStep != step) stays_.push_back(t.pair);
+    // No pair begins while they are handed out (pairs open in a step only), so one that
+    // still touches is the pair that was listed.
+    for (std::size_t i = 0; i < stays_.size(); ++i)
+        if (pairs_[stays_[i]].touching) Deliver(stays_[i], Kind::Stay);
     Flush();
 }
 
@@ -215,7 +214,10 @@ void ContactLedger::Drop(int slot) {
 void ContactLedger::Switched(int slot, bool on) {
     for (std::uint32_t p : backend_.ColliderAt(slot).pairs) {
         Pair& pair = pairs_[p];
-        (pair.a == slot ? pair.offA : pair.offB) = !on;
+        if (pair.a == slot)
+            pair.offA = !on;
+        else
+            pair.offB = !on;
     }
 }
 
@@ -230,12 +232,12 @@ void ContactLedger::Hearing(Pair& pair) {
 // While Box2D's contact lives, so do both bodies, and so their rigidbodies: removing one
 // destroys its body, which ends the contact first.
 Rigidbody* ContactLedger::RigidbodyA(const Pair& pair) {
-    if (!pair.hasBodyA) return nullptr;
+    if (!pair.rigidbodyA) return nullptr;
     return pair.contact || Object::HandleLives(pair.bodyA) ? pair.rigidbodyA : nullptr;
 }
 
 Rigidbody* ContactLedger::RigidbodyB(const Pair& pair) {
-    if (!pair.hasBodyB) return nullptr;
+    if (!pair.rigidbodyB) return nullptr;
     return pair.contact || Object::HandleLives(pair.bodyB) ? pair.rigidbodyB : nullptr;
 }
 
@@ -269,14 +271,18 @@ void Call(Behaviour& b, ContactHandler handler, const Collision& collision) {
 }  // namespace
 
 template <class Other>
-void ContactLedger::Tell(GameObject& object, ContactHandler handler, Other& other) {
+void ContactLedger::Tell(const Hearers& side, ContactHandler handler, Other& other) {
     const ContactHandlerSet bit = ContactHandlerBit(handler);
-    const auto& listeners = object.ContactBehaviours();
-    // Index loop: a handler may add behaviours to this object.
-    for (std::size_t i = 0; i < listeners.size(); ++i) {
-        Behaviour& b = *listeners[i];
-        if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object.ActiveInHierarchy()) continue;
-        engine_.Guarded(b, HandlerName(handler), [&] { Call(b, handler, other); });
+    for (GameObject* object : {side.own, side.body}) {
+        if (!object) continue;
+        const auto listeners = object->ContactBehaviours();
+        // Index loop: a handler may add behaviours to this object.
+        for (std::size_t i = 0; i < listeners.size(); ++i) {
+            Behaviour& b = *listeners[i];
+            if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object->ActiveInHierarchy())
+                continue;
+            engine_.Guarded(b, HandlerName(handler), [&] { Call(b, handler, other); });
+        }
     }
 }
 
@@ -293,15 +299,13 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     // Who hears it: each side's object, then its body's object if the collider sits on a
     // child. Fixed before any handler runs: one added by a handler has not started yet.
     if (pair.listenersSeen != engine_.ContactListenersVersion()) Hearing(pair);
-    GameObject* const hearA = (pair.handlersA & bit) != 0 ? pair.objectA : nullptr;
-    GameObject* const hearB = (pair.handlersB & bit) != 0 ? pair.objectB : nullptr;
-    GameObject* bodyA = pair.bodyElsewhereA ? BodyObject(RigidbodyA(pair)) : nullptr;
-    GameObject* bodyB = pair.bodyElsewhereB ? BodyObject(RigidbodyB(pair)) : nullptr;
-    if (!Hears(bodyA, bit)) bodyA = nullptr;
-    if (!Hears(bodyB, bit)) bodyB = nullptr;
+    const Hearers hearA{(pair.handlersA & bit) != 0 ? pair.objectA : nullptr,
+                        pair.bodyElsewhereA ? IfHears(BodyObject(RigidbodyA(pair)), bit) : nullptr};
+    const Hearers hearB{(pair.handlersB & bit) != 0 ? pair.objectB : nullptr,
+                        pair.bodyElsewhereB ? IfHears(BodyObject(RigidbodyB(pair)), bit) : nullptr};
     // Many contacts have no one to hear them (a crate resting on the ground): nothing is
     // made for them.
-    if (!hearA && !hearB && !bodyA && !bodyB) return;
+    if (!hearA && !hearB) return;
 
     // Taken now: handlers may end this contact.
     Collider& ca = *pair.colliderA;
@@ -309,10 +313,8 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     GameObject& objectA = *pair.objectA;
     GameObject& objectB = *pair.objectB;
     if (pair.trigger) {
-        if (hearA) Tell(*hearA, handler, cb);
-        if (bodyA) Tell(*bodyA, handler, cb);
-        if (hearB) Tell(*hearB, handler, ca);
-        if (bodyB) Tell(*bodyB, handler, ca);
+        if (hearA) Tell(hearA, handler, cb);
+        if (hearB) Tell(hearB, handler, ca);
         return;
     }
 
@@ -327,18 +329,15 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
         va = backend_.VelocityOf(pair.a);
         vb = backend_.VelocityOf(pair.b);
     }
-    const bool toA = hearA || bodyA, toB = hearB || bodyB;
-    Rigidbody* const rba = toB ? RigidbodyA(pair) : nullptr;  // each side's view holds the other's
-    Rigidbody* const rbb = toA ? RigidbodyB(pair) : nullptr;
-    if (toA) {
+    Rigidbody* const rba = hearB ? RigidbodyA(pair) : nullptr;  // each side's view holds the other's
+    Rigidbody* const rbb = hearA ? RigidbodyB(pair) : nullptr;
+    if (hearA) {
         const Collision forA{&cb, &ca, &objectB, rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
-        if (hearA) Tell(*hearA, handler, forA);
-        if (bodyA) Tell(*bodyA, handler, forA);
+        Tell(hearA, handler, forA);
     }
-    if (toB) {
+    if (hearB) {
         const Collision forB{&ca, &cb, &objectA, rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
-        if (hearB) Tell(*hearB, handler, forB);
-        if (bodyB) Tell(*bodyB, handler, forB);
+        Tell(hearB, handler, forB);
     }
 }
 

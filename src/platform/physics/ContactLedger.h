@@ -3,6 +3,7 @@
 // queue events; the events and the stays are handed to behaviours afterwards,
 // with the world unlocked, so handlers may destroy, switch and move things.
 // Private to the physics room.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,32 +53,34 @@ private:
     // collider's record: a touching pair's colliders both exist (one being removed ends
     // its pairs first), and what it takes of them does not change while they do.
     struct alignas(64) Pair {
-        std::uint32_t generation = 1;
-        std::uint32_t listenersSeen = 0;  // the engine's listeners version the handlers below are for
-        b2Contact* contact = nullptr;     // null once the contact ended
+        b2Contact* contact = nullptr;  // null once the contact ended
         Collider* colliderA = nullptr;
         Collider* colliderB = nullptr;
         GameObject* objectA = nullptr;  // the colliders' own objects
         GameObject* objectB = nullptr;
-        // The handlers each side's object has, as Hears reads them.
-        ContactHandlerSet handlersA = 0, handlersB = 0;
-        bool trigger = false;
-        bool touching = false;
-        bool inUse = false;
-        bool offA = false, offB = false;          // that collider is switched off: it feels no stay
-        bool hasBodyA = false, hasBodyB = false;  // whether bodyA and bodyB are set
-        // Whether that rigidbody sits on another object than its collider (a child collider),
-        // whose object then hears the contact too.
-        bool bodyElsewhereA = false, bodyElsewhereB = false;
-        // Each side's rigidbody when the contact began, read only while its handle lives.
+        // Each side's rigidbody when the contact began (null: none), read only while its
+        // handle lives.
         Rigidbody* rigidbodyA = nullptr;
         Rigidbody* rigidbodyB = nullptr;
-        Handle bodyA, bodyB;
+        std::uint32_t listenersSeen = 0;  // the engine's listeners version the handlers below are for
+        // The handlers each side's object has.
+        ContactHandlerSet handlersA = 0, handlersB = 0;
+        bool trigger : 1 = false;
+        bool touching : 1 = false;
+        bool offA : 1 = false, offB : 1 = false;  // that collider is switched off: it feels no stay
+        // Whether that rigidbody sits on another object than its collider (a child collider),
+        // whose object then hears the contact too.
+        bool bodyElsewhereA : 1 = false, bodyElsewhereB : 1 = false;
+        // Read for enters and exits, and when the pair opens, ends or is switched.
+        bool inUse = false;
+        std::uint32_t generation = 1;
+        Handle bodyA, bodyB;               // the rigidbodies' handles
         int a = -1, b = -1;                // collider slots
         std::uint32_t genA = 0, genB = 0;  // their generations when the contact began
         std::uint32_t activeSlot = 0;
         std::uint32_t indexInA = 0, indexInB = 0;  // places in each collider's list of pairs
     };
+    static_assert(offsetof(Pair, generation) == 64, "what a stay reads fills the first line");
     // A touching pair as the walk over them after each step reads it: the pairs
     // themselves are read only for the stays someone may hear.
     struct Touching {
@@ -106,12 +109,18 @@ private:
     static Rigidbody* RigidbodyA(const Pair& pair);
     static Rigidbody* RigidbodyB(const Pair& pair);
     void Deliver(std::uint32_t p, Kind kind);
-    // Calls the handler on each behaviour of the object that overrides it and runs now:
-    // a trigger handler with the other collider, a collision handler with this side's view.
-    // Each of the object's behaviours that hears handler, in component order. Other: the
-    // Collider a trigger's handlers take, or the Collision a collision's take.
+    // Who hears a contact on one side: the collider's object, then its rigidbody's object
+    // when the collider sits on a child.
+    struct Hearers {
+        GameObject* own;
+        GameObject* body;
+        explicit operator bool() const { return own || body; }
+    };
+    // Calls the handler on each behaviour of the side's objects that overrides it and runs
+    // now, in component order. Other: the Collider a trigger's handlers take, or the
+    // Collision a collision's take.
     template <class Other>
-    void Tell(GameObject& object, ContactHandler handler, Other& other);
+    void Tell(const Hearers& side, ContactHandler handler, Other& other);
     void Link(std::uint32_t p);
     void Unlink(std::uint32_t p, int colliderSlot);
 
@@ -125,7 +134,7 @@ private:
     std::size_t head_ = 0;
     int flushDepth_ = 0;
     unsigned long step_ = 0;
-    std::vector<Event> stays_;  // reused each step
+    std::vector<std::uint32_t> stays_;  // pairs, reused each step
 };
 
 }  // namespace engine

@@ -207,9 +207,11 @@ void PhysicsBackend::WriteBack() {
         GameObject& object = *b.object;
         object.SetPositionUnlisted({p.x, p.y});
         b.version = object.TransformVersion();
-        for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody) {
-            ColliderRecord& r = ColliderAt(c);
-            r.version = r.object->TransformVersion();
+        for (int c = b.firstCollider; c >= 0; c = c == b.lastCollider ? -1 : ColliderAt(c).nextOnBody) {
+            if (!b.collidersOnObject) {
+                ColliderRecord& r = ColliderAt(c);
+                r.version = r.object->TransformVersion();
+            }
             if (!index_.Follow(c)) Index(c);
         }
     }
@@ -223,6 +225,7 @@ int PhysicsBackend::NewBodySlot() {
     b.inUse = true;
     b.firstCollider = b.lastCollider = -1;
     b.hasMoveTarget = false;
+    b.collidersOnObject = true;
     return slot;
 }
 
@@ -578,6 +581,7 @@ void PhysicsBackend::LinkToBody(BodyRecord& b, int colliderSlot) {
     else
         b.firstCollider = colliderSlot;
     b.lastCollider = colliderSlot;
+    b.collidersOnObject = b.collidersOnObject && r.object == b.object;
 }
 
 void PhysicsBackend::UnlinkFromBody(BodyRecord& b, int colliderSlot) {
@@ -592,6 +596,9 @@ void PhysicsBackend::UnlinkFromBody(BodyRecord& b, int colliderSlot) {
         return;  // not on this body
     if (b.lastCollider == colliderSlot) b.lastCollider = before;
     r.nextOnBody = -1;
+    b.collidersOnObject = true;
+    for (int c = b.firstCollider; c >= 0; c = ColliderAt(c).nextOnBody)
+        b.collidersOnObject = b.collidersOnObject && ColliderAt(c).object == b.object;
 }
 
 void PhysicsBackend::Adopt(int bodySlot, GameObject& object, bool root) {

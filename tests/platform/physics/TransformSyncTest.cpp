@@ -250,4 +250,76 @@ TEST_F(TransformSync, ABodyMovedBetweenCastsInOneFrameIsSeenByEachLaterCast) {
     EXPECT_NEAR(ball.Position().x, -4.0f, 1e-4f) << "the step starts from the last place it was put";
 }
 
+struct WriteCase {
+    const char* name;
+    std::function<void(GameObject&)> write;  // game code's write once the steps have moved the box
+    float halfWidth;                         // of its collider then
+    int layer;
+    const char* beyond;  // what a ray just past its side finds
+};
+
+class WrittenAfterSteps : public TransformSync, public ::testing::WithParamInterface<WriteCase> {};
+
+// The steps move a sliding box (the write-back, not game code, puts its object there);
+// what game code then writes to the object still reaches its collider.
+TEST_P(WrittenAfterSteps, TheColliderFollowsTheObjectAsItNowStands) {
+    const WriteCase& c = GetParam();
+    GameObject& box = Body("box", {0, 2}, {1, 1}, BodyType::Dynamic, 0);
+    Rb(box).SetVelocity({1, 0});
+    Ground();
+    Steps(10);
+    InFrame([&] { c.write(box); });
+    Steps(10);
+    const float x = box.Position().x;
+    ASSERT_GT(x, 0.3f) << "it slides";
+    const LayerMask mask = LayerMask::Of(c.layer);
+    EXPECT_EQ(Below(x, mask), "box");
+    EXPECT_EQ(Below(x + c.halfWidth - 0.05f, mask), "box");
+    EXPECT_EQ(Below(x - c.halfWidth + 0.05f, mask), "box");
+    EXPECT_EQ(Below(x + c.halfWidth + 0.05f, mask), c.beyond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenAfterSteps,
+                         ::testing::Values(WriteCase{"NothingWritten", [](GameObject&) {}, 0.5f, 0, "ground"},
+                                           WriteCase{"Layer", [](GameObject& o) { o.SetLayer(8); }, 0.5f, 8, "none"},
+                                           WriteCase{"Scale",
+                                                     [](GameObject& o) {
+                                                         o.SetLocalScale({3, 1, 1});
+                                                     },
+                                                     1.5f, 0, "ground"},
+                                           WriteCase{"LayerAndBack",
+                                                     [](GameObject& o) {
+                                                         o.SetLayer(8);
+                                                         o.SetLayer(0);
+                                                     },
+                                                     0.5f, 0, "ground"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A collider on a child object rides its parent's body; once it is gone, the body's own
+// collider still follows the steps and what game code writes.
+TEST_F(TransformSync, AChildColliderRidesItsParentsBodyAndLeavesNoTrace) {
+    GameObject& box = Body("box", {0, 2}, {1, 1}, BodyType::Dynamic, 0);
+    Rb(box).SetVelocity({1, 0});
+    Ground();
+    GameObject& fin = engine().CreateObject("fin", &box);
+    fin.SetLocalPosition({3, 0, 0});
+    AddBox(fin, {1, 1}, false);
+    Steps(10);
+    float x = box.Position().x;
+    ASSERT_GT(x, 0.1f);
+    EXPECT_EQ(Below(x + 3), "fin");
+    EXPECT_EQ(Below(x), "box");
+
+    InFrame([&] { engine().Destroy(fin); });
+    Steps(10);
+    x = box.Position().x;
+    EXPECT_EQ(Below(x + 3), "ground") << "nothing left where the child was";
+    EXPECT_EQ(Below(x + 0.45f), "box");
+    InFrame([&] { box.SetLocalScale({3, 1, 1}); });
+    Steps(5);
+    x = box.Position().x;
+    EXPECT_EQ(Below(x + 1.45f), "box") << "grown with its object";
+    EXPECT_EQ(Below(x + 1.55f), "ground");
+}
+
 }  // namespace
