@@ -29,6 +29,30 @@ Vec2 Normalised(Vec2 v) {
     return len > 1e-12f ? v * (1.0f / len) : Vec2{};
 }
 
+// One search: Box2D's own ray test skips a collider that holds the origin, so each
+// candidate is first tested for that (a hit at distance 0 that ends the search). One
+// object, so that the walk reaches all of it through one reference.
+struct RaySearch {
+    b2Vec2 origin;
+    const CastTarget* found = nullptr;
+    bool fromInside = false;
+    b2RayCastOutput nearest{};
+
+    float operator()(const b2RayCastInput& input, const CastTarget& t) {
+        if (!t.queryable) return -1;  // not a hit, and no clipping either
+        if (t.MayHold(origin) && t.TestPoint(origin)) {
+            found = &t;
+            fromInside = true;
+            return 0;
+        }
+        b2RayCastOutput out;
+        if (!t.RayCast(&out, input)) return -1;
+        found = &t;
+        nearest = out;
+        return out.fraction;
+    }
+};
+
 RaycastHit FindRay(CastIndex& index, Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
     distance = ClampDistance(distance);
     const Vec2 dir = Normalised(direction);
@@ -49,26 +73,12 @@ RaycastHit FindRay(CastIndex& index, Vec2 origin, Vec2 direction, float distance
         return hit;
     }
 
-    // One search: Box2D's own ray test skips a collider that holds the origin, so each
-    // candidate is first tested for that (a hit at distance 0 that ends the search).
-    const CastTarget* found = nullptr;
-    bool fromInside = false;
-    b2RayCastOutput nearest{};
-    index.RayCast(mask, {p1, p2, 1}, [&](const b2RayCastInput& input, const CastTarget& t) -> float {
-        if (!t.queryable) return -1;  // not a hit, and no clipping either
-        if (t.MayHold(p1) && t.TestPoint(p1)) {
-            found = &t;
-            fromInside = true;
-            return 0;
-        }
-        b2RayCastOutput out;
-        if (!t.RayCast(&out, input)) return -1;
-        found = &t;
-        nearest = out;
-        return out.fraction;
-    });
+    RaySearch search{p1};
+    index.RayCast(mask, {p1, p2, 1}, search);
+    const CastTarget* found = search.found;
     if (!found) return {};
-    if (fromInside) return {found->collider, origin, dir * -1.0f, 0};
+    if (search.fromInside) return {found->collider, origin, dir * -1.0f, 0};
+    const b2RayCastOutput& nearest = search.nearest;
     const b2Vec2 point = p1 + nearest.fraction * (p2 - p1);
     return {found->collider,
             {point.x, point.y},
@@ -76,35 +86,47 @@ RaycastHit FindRay(CastIndex& index, Vec2 origin, Vec2 direction, float distance
             nearest.fraction * (p2 - p1).Length()};
 }
 
+// A box swept against each candidate the index walks over, keeping the nearest hit. One
+// object, so that the walk reaches all of it through one reference.
+struct BoxSearch {
+    OrientedBox moving;
+    Vec2 dir;
+    float distance;
+    const CastTarget* best = nullptr;
+    SweepHit nearest{};
+
+    bool operator()(const CastTarget& t) {
+        if (!t.queryable) return true;
+        // A box square to the world (nearly every cast) is swept against others square to it
+        // by a slab test on both.
+        const SweepHit hit = moving.Square() && t.box.Square()
+                                 ? SweepSquareBox(moving.center, moving.half, dir, distance, t.box)
+                                 : SweepBox(moving, dir, distance, t.box);
+        if (!hit.hit || (best && hit.distance >= nearest.distance)) return true;
+        best = &t;
+        nearest = hit;
+        return true;
+    }
+};
+
 RaycastHit FindBox(CastIndex& index, Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
                    LayerMask mask) {
     const Vec2 dir = Normalised(direction);
     distance = dir == Vec2{} ? 0.0f : ClampDistance(distance);
     const Vec2 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
-    const OrientedBox moving = OrientedBox::Make(origin, half, angle * kDegToRad);
-    // A box square to the world (nearly every cast) is swept against others square to it
-    // by a slab test on both.
-    const bool square = moving.Square();
-    const Vec2 extents = moving.AabbExtents();
+    BoxSearch search{OrientedBox::Make(origin, half, angle * kDegToRad), dir, distance};
+    const Vec2 extents = search.moving.AabbExtents();
     const Vec2 end = origin + dir * distance;
 
     // Candidates from the index over the swept box, then an exact test on each own box.
     b2AABB box;
     box.lowerBound.Set(std::min(origin.x, end.x) - extents.x, std::min(origin.y, end.y) - extents.y);
     box.upperBound.Set(std::max(origin.x, end.x) + extents.x, std::max(origin.y, end.y) + extents.y);
-    const CastTarget* best = nullptr;
-    SweepHit nearest;
-    index.Query(mask, box, [&](const CastTarget& t) {
-        if (!t.queryable) return true;
-        const SweepHit hit = square && t.box.Square() ? SweepSquareBox(origin, half, dir, distance, t.box)
-                                                      : SweepBox(moving, dir, distance, t.box);
-        if (!hit.hit || (best && hit.distance >= nearest.distance)) return true;
-        best = &t;
-        nearest = hit;
-        return true;
-    });
-    if (!best) return {};
-    return {best->collider, best->box.ClosestPoint(origin + dir * nearest.distance), nearest.normal, nearest.distance};
+    index.Query(mask, box, search);
+    if (!search.best) return {};
+    const SweepHit& nearest = search.nearest;
+    return {search.best->collider, search.best->box.ClosestPoint(origin + dir * nearest.distance), nearest.normal,
+            nearest.distance};
 }
 
 // A cast's arguments as the memo compares them.
