@@ -1,8 +1,10 @@
 #include "platform/physics/CastIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -29,10 +31,11 @@ void CastTarget::Follow() {
     box = OrientedBox::Make({c.x, c.y}, box.half, body->GetAngle() + angleOnBody);
     const Vec2 reach = Reach();
     bounds = {{c.x - reach.x, c.y - reach.y}, {c.x + reach.x, c.y + reach.y}};
-    // Exactly unturned: a turn of -0 holds a sine of -0, which the copy does not redo.
+    // Exactly unturned, +0 by its bits: a turn of -0 holds a sine of -0, which the copy
+    // does not redo.
     const b2Rot& q = body->GetTransform().q;
     bodyAt = body->GetPosition();
-    unturned = q.s == 0 && !std::signbit(q.s) && q.c == 1 && angleOnBody == 0 && !std::signbit(angleOnBody);
+    unturned = (std::bit_cast<std::uint32_t>(q.s) | std::bit_cast<std::uint32_t>(angleOnBody)) == 0 && q.c == 1;
 }
 
 bool CastTarget::FixtureTestPoint(b2Vec2 p) const { return fixture->TestPoint(p); }

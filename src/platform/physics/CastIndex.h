@@ -184,8 +184,8 @@ private:
         if (fresh_ != 0 && fresh_ > settledCount_ / 8) RebuildGrid();
     }
     // The grid's cells a box covers, clamped to the grid; false when there is no grid or
-    // the box is not a number.
-    bool CellsOf(const b2AABB& box, CellRange& range) const;
+    // the box is not a number. Inlined into each cast: a call would cost it half again.
+    [[gnu::always_inline]] bool CellsOf(const b2AABB& box, CellRange& range) const;
     // CellsOf for a box not wholly inside the grid, in cells from its lower corner.
     bool ClampedCellsOf(float x0, float y0, float x1, float y1, CellRange& range) const;
     // The first column and row of a box that lies in the grid, as CellsOf finds them.

@@ -87,10 +87,37 @@ private:
         return {b2Min(input.p1, end), b2Max(input.p1, end)};
     }
     // The first item that may reach as far right as x: none starting further left can.
+    // Casts mostly come in turn along the level (each enemy looks out in the order it was
+    // made), so the search gallops out from where the last one ended, then halves.
     std::vector<Item>::const_iterator First(float x) const {
         const float from = x - widest_;
-        return std::partition_point(items_.begin(), items_.end(),
-                                    [from](const Item& i) { return i.bounds.lowerBound.x < from; });
+        const auto before = [&](std::size_t i) { return items_[i].bounds.lowerBound.x < from; };
+        const std::size_t n = items_.size(), at = std::min(hint_, n);
+        std::size_t lo = 0, hi = n;  // the answer lies in [lo, hi]
+        if (at < n && before(at)) {  // ahead of it: probes at + 1, + 2, + 4, ...
+            lo = at + 1;
+            for (std::size_t step = 1; at + step < n; step *= 2) {
+                if (!before(at + step)) {
+                    hi = at + step;
+                    break;
+                }
+                lo = at + step + 1;
+            }
+        } else {  // at or behind it: probes at - 1, - 2, - 4, ...
+            hi = at;
+            for (std::size_t step = 1; step <= at; step *= 2) {
+                if (before(at - step)) {
+                    lo = at - step + 1;
+                    break;
+                }
+                hi = at - step;
+            }
+        }
+        const auto first = std::partition_point(items_.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                items_.begin() + static_cast<std::ptrdiff_t>(hi),
+                                                [from](const Item& i) { return i.bounds.lowerBound.x < from; });
+        hint_ = static_cast<std::size_t>(first - items_.begin());
+        return first;
     }
     void Widen(const b2AABB& b) { widest_ = std::max(widest_, b.upperBound.x - b.lowerBound.x); }
     // Moves the item at `at` left or right until the order holds again around it.
@@ -128,7 +155,8 @@ private:
 
     std::vector<Item> items_;
     int live_ = 0;
-    float widest_ = 0;  // of any item since the last compaction: how far left a reach begins
+    float widest_ = 0;              // of any item since the last compaction: how far left a reach begins
+    mutable std::size_t hint_ = 0;  // where the last search ended
 };
 
 }  // namespace engine

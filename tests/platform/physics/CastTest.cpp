@@ -352,6 +352,43 @@ TEST_F(LongRowCast, CollidersFarOutAreFoundAsWellAsTheRow) {
     EXPECT_EQ(NameOf(Physics::Raycast({0.2f, 11 + kPitch * 4}, {0, -1}, 2)), "more4");
 }
 
+// Short casts at the row's ends, above and below it: some lie wholly within the cells
+// around the row, some reach past them on one side. Each meets the box at the edge, or
+// nothing beyond it.
+TEST_F(LongRowCast, CastsAtTheEdgesOfTheRowMeetTheBoxesThere) {
+    constexpr float kLast = kPitch * (kBoxes - 1);
+    const struct {
+        const char* name;
+        bool box;  // a 0.4 square swept, else a ray
+        Vec2 origin, direction;
+        float distance;
+        const char* hit;
+        float expected;
+    } cases[] = {
+        {"RayFromTheLeft", false, {-2, 0}, {1, 0}, 3, "b0", 1.5f},
+        {"RayFromTheRight", false, {kLast + 3, 0.3f}, {-1, 0}, 3, "b59", 2.5f},
+        {"RayFromBelow", false, {30.4f, -3}, {0, 1}, 5, "b10", 2.5f},
+        {"RayFromAbove", false, {kLast, 4}, {0, -1}, 5, "b59", 3.5f},
+        {"RayLeavingTheRowLeft", false, {0.2f, 0.2f}, {-1, 0}, 5, "b0", 0},
+        {"RayPastTheLeftEnd", false, {-1, 0}, {-1, 0}, 5, nullptr, 0},
+        {"RayUnderTheRow", false, {-3, -1}, {1, 0}, kLast + 6, nullptr, 0},
+        {"BoxFromTheLeft", true, {-2, 0.3f}, {1, 0}, 3, "b0", 1.3f},
+        {"BoxNearTheRightEnd", true, {kLast - 0.8f, 0}, {1, 0}, 0.5f, "b59", 0.1f},
+        {"BoxFromTheRight", true, {kLast + 2, -0.3f}, {-1, 0}, 3, "b59", 1.3f},
+        {"BoxFromBelow", true, {kLast - 0.6f, -2}, {0, 1}, 3, "b59", 1.3f},
+        {"BoxFromAbove", true, {0.6f, 2}, {0, -1}, 3, "b0", 1.3f},
+        {"BoxPastTheRightEnd", true, {kLast + 1, 0}, {1, 0}, 3, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        const RaycastHit hit = c.box ? Physics::BoxCast(c.origin, {0.4f, 0.4f}, 0, c.direction, c.distance)
+                                     : Physics::Raycast(c.origin, c.direction, c.distance);
+        EXPECT_EQ(NameOf(hit), c.hit ? c.hit : "none") << c.name;
+        if (hit && c.hit) {
+            EXPECT_NEAR(hit.distance, c.expected, 1e-4f) << c.name;
+        }
+    }
+}
+
 TEST_F(LongRowCast, FollowsBoxesMovedRemovedAndAddedAfterTheFirstCast) {
     const auto down = [](float x) { return Physics::Raycast({x, 5}, {0, -1}, 30); };
     ASSERT_EQ(NameOf(down(30)), "b10");

@@ -84,6 +84,27 @@ TEST_F(MovingListTest, QueriesFindExactlyTheOverlappingBoxesThroughEveryKindOfCh
     }
 }
 
+// Casts made in turn along a level start their search where the last one ended: swept
+// along the list and back by small and large steps, past both ends, each query still
+// finds exactly the overlapping boxes.
+TEST_F(MovingListTest, QueriesSweptAlongTheListAndBackFindExactlyTheOverlappingBoxes) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> y(-5, 5), size(0.2f, 4);
+    for (int i = 0; i < 300; ++i) Add(i, BoxAt(static_cast<float>(i) * 0.7f, y(random), size(random), size(random)));
+    Remove(5);
+    Remove(150);
+    for (const float step : {0.3f, 2.5f, 40.0f, 170.0f}) {
+        for (float x = -30; x < 260; x += step) {
+            const b2AABB box = BoxAt(x, -3, 6, 6);
+            ASSERT_EQ(Found(box), Expected(box)) << "right by " << step << " at " << x;
+        }
+        for (float x = 260; x > -30; x -= step) {
+            const b2AABB box = BoxAt(x, -3, 0.5f, 6);
+            ASSERT_EQ(Found(box), Expected(box)) << "left by " << step << " at " << x;
+        }
+    }
+}
+
 TEST_F(MovingListTest, AQueryStopsWhenAskedAndReportsIt) {
     for (int i = 0; i < 5; ++i) Add(i, BoxAt(static_cast<float>(i), 0, 0.5f, 0.5f));
     int met = 0;
