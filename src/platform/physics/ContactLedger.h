@@ -28,9 +28,8 @@ public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
-    void StepStarting(unsigned long step) { step_ = step; }
     // After a step: queued enters and exits, then stays of pairs older than this step.
-    void Dispatch(unsigned long step);
+    void Dispatch();
     // Hands out every queued event now (re-entrant: a nested call continues the same queue).
     void Flush();
     // Trigger overlaps that Box2D makes no contact for (a kinematic body against a
@@ -84,9 +83,10 @@ private:
     // A touching pair as the walk over them after each step reads it: the pairs
     // themselves are read only for the stays someone may hear.
     struct Touching {
-        unsigned long beganStep = 0;
         std::uint32_t pair = 0;
         bool mayHearStay = false;  // for the listeners as they were when last heard
+        // Began in the step being dispatched (every step that opens pairs is): no stay yet.
+        bool beganNow = true;
     };
     struct Event {
         std::uint32_t pair;
@@ -133,7 +133,6 @@ private:
     std::vector<Event> events_;
     std::size_t head_ = 0;
     int flushDepth_ = 0;
-    unsigned long step_ = 0;
     std::vector<std::uint32_t> stays_;  // pairs, reused each step
 };
 
