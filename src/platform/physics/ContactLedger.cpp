@@ -273,20 +273,15 @@ void Call(Behaviour& b, ContactHandler handler, const Collision& collision) {
 }  // namespace
 
 template <class Other>
-void ContactLedger::Tell(const Hearers& side, ContactHandler handler, Other& other) {
+void ContactLedger::Tell(GameObject& object, ContactHandler handler, Other& other) {
     const ContactHandlerSet bit = ContactHandlerBit(handler);
-    const auto tell = [&](GameObject& object) {
-        const auto listeners = object.ContactBehaviours();
-        // Index loop: a handler may add behaviours to this object.
-        for (std::size_t i = 0; i < listeners.size(); ++i) {
-            Behaviour& b = *listeners[i];
-            if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object.ActiveInHierarchy())
-                continue;
-            engine_.Guarded(b, HandlerName(handler), [&] { Call(b, handler, other); });
-        }
-    };
-    if (side.own) tell(*side.own);
-    if (side.body) tell(*side.body);
+    const auto listeners = object.ContactBehaviours();
+    // Index loop: a handler may add behaviours to this object.
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        Behaviour& b = *listeners[i];
+        if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object.ActiveInHierarchy()) continue;
+        engine_.Guarded(b, HandlerName(handler), [&] { Call(b, handler, other); });
+    }
 }
 
 void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
@@ -302,11 +297,11 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     // Who hears it: each side's object, then its body's object if the collider sits on a
     // child. Fixed before any handler runs: one added by a handler has not started yet.
     if (pair.listenersSeen != engine_.ContactListenersVersion()) Hearing(pair);
-    const Hearers hearA{(pair.handlersA & bit) != 0 ? pair.objectA : nullptr,
-                        pair.bodyElsewhereA ? IfHears(BodyObject(RigidbodyA(pair)), bit) : nullptr};
-    const Hearers hearB{(pair.handlersB & bit) != 0 ? pair.objectB : nullptr,
-                        pair.bodyElsewhereB ? IfHears(BodyObject(RigidbodyB(pair)), bit) : nullptr};
-    const bool toA = static_cast<bool>(hearA), toB = static_cast<bool>(hearB);
+    GameObject* const hearA = (pair.handlersA & bit) != 0 ? pair.objectA : nullptr;
+    GameObject* const hearB = (pair.handlersB & bit) != 0 ? pair.objectB : nullptr;
+    GameObject* const bodyA = pair.bodyElsewhereA ? IfHears(BodyObject(RigidbodyA(pair)), bit) : nullptr;
+    GameObject* const bodyB = pair.bodyElsewhereB ? IfHears(BodyObject(RigidbodyB(pair)), bit) : nullptr;
+    const bool toA = hearA || bodyA, toB = hearB || bodyB;
     // Many contacts have no one to hear them (a crate resting on the ground): nothing is
     // made for them.
     if (!toA && !toB) return;
@@ -317,8 +312,10 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     GameObject& objectA = *pair.objectA;
     GameObject& objectB = *pair.objectB;
     if (pair.trigger) {
-        if (toA) Tell(hearA, handler, cb);
-        if (toB) Tell(hearB, handler, ca);
+        if (hearA) Tell(*hearA, handler, cb);
+        if (bodyA) Tell(*bodyA, handler, cb);
+        if (hearB) Tell(*hearB, handler, ca);
+        if (bodyB) Tell(*bodyB, handler, ca);
         return;
     }
 
@@ -337,11 +334,13 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     Rigidbody* const rbb = toA ? RigidbodyB(pair) : nullptr;
     if (toA) {
         const Collision forA{&cb, &ca, &objectB, rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
-        Tell(hearA, handler, forA);
+        if (hearA) Tell(*hearA, handler, forA);
+        if (bodyA) Tell(*bodyA, handler, forA);
     }
     if (toB) {
         const Collision forB{&ca, &cb, &objectA, rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
-        Tell(hearB, handler, forB);
+        if (hearB) Tell(*hearB, handler, forB);
+        if (bodyB) Tell(*bodyB, handler, forB);
     }
 }
 

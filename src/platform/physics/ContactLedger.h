@@ -109,18 +109,11 @@ private:
     static Rigidbody* RigidbodyA(const Pair& pair);
     static Rigidbody* RigidbodyB(const Pair& pair);
     void Deliver(std::uint32_t p, Kind kind);
-    // Who hears a contact on one side: the collider's object, then its rigidbody's object
-    // when the collider sits on a child.
-    struct Hearers {
-        GameObject* own;
-        GameObject* body;
-        explicit operator bool() const { return own || body; }
-    };
-    // Calls the handler on each behaviour of the side's objects that overrides it and runs
-    // now, in component order. Other: the Collider a trigger's handlers take, or the
-    // Collision a collision's take.
+    // Calls the handler on each behaviour of the object that overrides it and runs now, in
+    // component order. Other: the Collider a trigger's handlers take, or the Collision a
+    // collision's take.
     template <class Other>
-    void Tell(const Hearers& side, ContactHandler handler, Other& other);
+    void Tell(GameObject& object, ContactHandler handler, Other& other);
     void Link(std::uint32_t p);
     void Unlink(std::uint32_t p, int colliderSlot);
 
