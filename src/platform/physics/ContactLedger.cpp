@@ -1,7 +1,6 @@
 #include "platform/physics/ContactLedger.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -81,7 +80,7 @@ void ContactLedger::Link(std::uint32_t p) {
     listA.push_back(p);
     listB.push_back(p);
     pair.activeSlot = static_cast<std::uint32_t>(active_.size());
-    active_.push_back({step_, p, false});
+    active_.push_back({p, false, true});
 }
 
 // Swap-removal by stored places: a ground touched by thousands of bodies stays cheap.
@@ -155,8 +154,7 @@ void ContactLedger::EndContact(b2Contact* contact) {
     events_.push_back({p, pairs_[p].generation, Kind::Exit});
 }
 
-void ContactLedger::Dispatch(unsigned long step) {
-    step_ = step;
+void ContactLedger::Dispatch() {
     Flush();
     stays_.clear();
     // Only stays someone may hear are kept: listeners that come while they are handed out
@@ -166,8 +164,12 @@ void ContactLedger::Dispatch(unsigned long step) {
             if (Pair& pair = pairs_[t.pair]; pair.listenersSeen != version) Hearing(pair);
         activeHeardFor_ = version;
     }
-    for (const Touching& t : active_)
-        if (t.mayHearStay && t.beganStep != step) stays_.push_back(t.pair);
+    for (Touching& t : active_) {
+        if (t.beganNow)
+            t.beganNow = false;  // its first stay comes after the next step
+        else if (t.mayHearStay)
+            stays_.push_back(t.pair);
+    }
     // No pair begins while they are handed out (pairs open in a step only), so one that
     // still touches is the pair that was listed.
     for (std::size_t i = 0; i < stays_.size(); ++i)
@@ -271,18 +273,14 @@ void Call(Behaviour& b, ContactHandler handler, const Collision& collision) {
 }  // namespace
 
 template <class Other>
-void ContactLedger::Tell(const Hearers& side, ContactHandler handler, Other& other) {
+void ContactLedger::Tell(GameObject& object, ContactHandler handler, Other& other) {
     const ContactHandlerSet bit = ContactHandlerBit(handler);
-    for (GameObject* object : {side.own, side.body}) {
-        if (!object) continue;
-        const auto listeners = object->ContactBehaviours();
-        // Index loop: a handler may add behaviours to this object.
-        for (std::size_t i = 0; i < listeners.size(); ++i) {
-            Behaviour& b = *listeners[i];
-            if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object->ActiveInHierarchy())
-                continue;
-            engine_.Guarded(b, HandlerName(handler), [&] { Call(b, handler, other); });
-        }
+    const auto listeners = object.ContactBehaviours();
+    // Index loop: a handler may add behaviours to this object.
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        Behaviour& b = *listeners[i];
+        if (!(b.ContactHandlers() & bit) || !b.HasStarted() || !b.IsEnabled() || !object.ActiveInHierarchy()) continue;
+        engine_.Guarded(b, HandlerName(handler), [&] { Call(b, handler, other); });
     }
 }
 
@@ -299,13 +297,14 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     // Who hears it: each side's object, then its body's object if the collider sits on a
     // child. Fixed before any handler runs: one added by a handler has not started yet.
     if (pair.listenersSeen != engine_.ContactListenersVersion()) Hearing(pair);
-    const Hearers hearA{(pair.handlersA & bit) != 0 ? pair.objectA : nullptr,
-                        pair.bodyElsewhereA ? IfHears(BodyObject(RigidbodyA(pair)), bit) : nullptr};
-    const Hearers hearB{(pair.handlersB & bit) != 0 ? pair.objectB : nullptr,
-                        pair.bodyElsewhereB ? IfHears(BodyObject(RigidbodyB(pair)), bit) : nullptr};
+    GameObject* const hearA = (pair.handlersA & bit) != 0 ? pair.objectA : nullptr;
+    GameObject* const hearB = (pair.handlersB & bit) != 0 ? pair.objectB : nullptr;
+    GameObject* const bodyA = pair.bodyElsewhereA ? IfHears(BodyObject(RigidbodyA(pair)), bit) : nullptr;
+    GameObject* const bodyB = pair.bodyElsewhereB ? IfHears(BodyObject(RigidbodyB(pair)), bit) : nullptr;
+    const bool toA = hearA || bodyA, toB = hearB || bodyB;
     // Many contacts have no one to hear them (a crate resting on the ground): nothing is
     // made for them.
-    if (!hearA && !hearB) return;
+    if (!toA && !toB) return;
 
     // Taken now: handlers may end this contact.
     Collider& ca = *pair.colliderA;
@@ -313,8 +312,10 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
     GameObject& objectA = *pair.objectA;
     GameObject& objectB = *pair.objectB;
     if (pair.trigger) {
-        if (hearA) Tell(hearA, handler, cb);
-        if (hearB) Tell(hearB, handler, ca);
+        if (hearA) Tell(*hearA, handler, cb);
+        if (bodyA) Tell(*bodyA, handler, cb);
+        if (hearB) Tell(*hearB, handler, ca);
+        if (bodyB) Tell(*bodyB, handler, ca);
         return;
     }
 
@@ -329,15 +330,17 @@ void ContactLedger::Deliver(std::uint32_t p, Kind kind) {
         va = backend_.VelocityOf(pair.a);
         vb = backend_.VelocityOf(pair.b);
     }
-    Rigidbody* const rba = hearB ? RigidbodyA(pair) : nullptr;  // each side's view holds the other's
-    Rigidbody* const rbb = hearA ? RigidbodyB(pair) : nullptr;
-    if (hearA) {
+    Rigidbody* const rba = toB ? RigidbodyA(pair) : nullptr;  // each side's view holds the other's
+    Rigidbody* const rbb = toA ? RigidbodyB(pair) : nullptr;
+    if (toA) {
         const Collision forA{&cb, &ca, &objectB, rbb, {-n.x, -n.y}, {vb.x - va.x, vb.y - va.y}};
-        Tell(hearA, handler, forA);
+        if (hearA) Tell(*hearA, handler, forA);
+        if (bodyA) Tell(*bodyA, handler, forA);
     }
-    if (hearB) {
+    if (toB) {
         const Collision forB{&ca, &cb, &objectA, rba, {n.x, n.y}, {va.x - vb.x, va.y - vb.y}};
-        Tell(hearB, handler, forB);
+        if (hearB) Tell(*hearB, handler, forB);
+        if (bodyB) Tell(*bodyB, handler, forB);
     }
 }
 

@@ -28,9 +28,8 @@ public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
-    void StepStarting(unsigned long step) { step_ = step; }
     // After a step: queued enters and exits, then stays of pairs older than this step.
-    void Dispatch(unsigned long step);
+    void Dispatch();
     // Hands out every queued event now (re-entrant: a nested call continues the same queue).
     void Flush();
     // Trigger overlaps that Box2D makes no contact for (a kinematic body against a
@@ -84,9 +83,10 @@ private:
     // A touching pair as the walk over them after each step reads it: the pairs
     // themselves are read only for the stays someone may hear.
     struct Touching {
-        unsigned long beganStep = 0;
         std::uint32_t pair = 0;
         bool mayHearStay = false;  // for the listeners as they were when last heard
+        // Began in the step being dispatched (every step that opens pairs is): no stay yet.
+        bool beganNow = true;
     };
     struct Event {
         std::uint32_t pair;
@@ -109,18 +109,11 @@ private:
     static Rigidbody* RigidbodyA(const Pair& pair);
     static Rigidbody* RigidbodyB(const Pair& pair);
     void Deliver(std::uint32_t p, Kind kind);
-    // Who hears a contact on one side: the collider's object, then its rigidbody's object
-    // when the collider sits on a child.
-    struct Hearers {
-        GameObject* own;
-        GameObject* body;
-        explicit operator bool() const { return own || body; }
-    };
-    // Calls the handler on each behaviour of the side's objects that overrides it and runs
-    // now, in component order. Other: the Collider a trigger's handlers take, or the
-    // Collision a collision's take.
+    // Calls the handler on each behaviour of the object that overrides it and runs now, in
+    // component order. Other: the Collider a trigger's handlers take, or the Collision a
+    // collision's take.
     template <class Other>
-    void Tell(const Hearers& side, ContactHandler handler, Other& other);
+    void Tell(GameObject& object, ContactHandler handler, Other& other);
     void Link(std::uint32_t p);
     void Unlink(std::uint32_t p, int colliderSlot);
 
@@ -133,7 +126,6 @@ private:
     std::vector<Event> events_;
     std::size_t head_ = 0;
     int flushDepth_ = 0;
-    unsigned long step_ = 0;
     std::vector<std::uint32_t> stays_;  // pairs, reused each step
 };
 

@@ -93,14 +93,12 @@ void PhysicsBackend::Step(float seconds) {
     HomeWaiting();
     Sync(seconds);
     HomeWaiting();  // colliders that changed parents
-    ++steps_;
-    ledger_.StepStarting(steps_);
     CarryRiders(seconds);
     world_.Step(seconds, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     SetRidersDown();
     WriteBack();
     FindOverlaps();
-    ledger_.Dispatch(steps_);
+    ledger_.Dispatch();
 }
 
 void PhysicsBackend::Sync(float seconds) {

@@ -169,7 +169,6 @@ private:
     static constexpr float kRiderNormal = 0.7f;
     std::vector<Rider> riders_;  // during a step only
     float lastStep_ = 0.02f;
-    unsigned long steps_ = 0;
 };
 
 }  // namespace engine
