@@ -39,10 +39,12 @@ void Frog::Start() {
 }
 
 void Frog::FixedUpdate() {
-    IsPlayerNear();
-    IsWallHit();
+    // Nothing in the step moves the frog (a hop only sets its velocity), so its position is read once.
+    const engine::Vec2 position = gameObject().Position().xy();
+    IsPlayerNear(position);
+    IsWallHit(position);
     EnumMachine();
-    StateMachine();
+    StateMachine(position);
 }
 
 void Frog::OnTriggerEnter(engine::Collider& other) {
@@ -58,20 +60,18 @@ void Frog::OnTriggerEnter(engine::Collider& other) {
 
 void Frog::DestroyGO() { engine().Destroy(gameObject()); }
 
-bool Frog::IsPlayerNear() {
-    const engine::GameObject& self = gameObject();
-    const engine::Vec2 size{kSightWidth, self.LocalScale().y};
+bool Frog::IsPlayerNear(engine::Vec2 position) {
+    const engine::Vec2 size{kSightWidth, gameObject().LocalScale().y};
     const engine::RaycastHit hit =
-        engine::Physics::BoxCast(self.Position().xy(), size, 0, {-1, 0}, kSightCastDistance, playerLayer);
+        engine::Physics::BoxCast(position, size, 0, {-1, 0}, kSightCastDistance, playerLayer);
     if (!hit) return false;
-    Face(self.Position().x - hit.collider->gameObject().Position().x >= 0 ? 1.0f : -1.0f);
+    Face(position.x - hit.collider->gameObject().Position().x >= 0 ? 1.0f : -1.0f);
     isCharging = true;
     return true;
 }
 
-bool Frog::IsWallHit() {
-    const engine::RaycastHit hit =
-        engine::Physics::Raycast(gameObject().Position().xy(), {-Facing(), 0}, kWallDistance, groundLayer);
+bool Frog::IsWallHit(engine::Vec2 position) {
+    const engine::RaycastHit hit = engine::Physics::Raycast(position, {-Facing(), 0}, kWallDistance, groundLayer);
     if (hit) isCharging = false;
     return static_cast<bool>(hit);
 }
@@ -98,7 +98,7 @@ void Frog::EnumMachine() {
     }
 }
 
-void Frog::StateMachine() {
+void Frog::StateMachine(engine::Vec2 position) {
     if (!isAlive) return;
     if (!isCharging) {
         myState = State::Idle;
@@ -112,7 +112,7 @@ void Frog::StateMachine() {
         timer -= engine::Time::DeltaTime();
     }
     if (auto* body = myRigidbody.get(); body && body->Velocity().y < 0) myState = State::Falling;
-    if (IsGrounded()) myState = State::Idle;
+    if (IsGrounded(position)) myState = State::Idle;
 }
 
 void Frog::Jump() {
@@ -121,9 +121,8 @@ void Frog::Jump() {
     if (auto* audio = AudioManager::instance.get()) audio->PlayClip("FrogJump", false);
 }
 
-bool Frog::IsGrounded() const {
-    return static_cast<bool>(
-        engine::Physics::Raycast(gameObject().Position().xy(), {0, -1}, kGroundDistance, groundLayer));
+bool Frog::IsGrounded(engine::Vec2 position) const {
+    return static_cast<bool>(engine::Physics::Raycast(position, {0, -1}, kGroundDistance, groundLayer));
 }
 
 float Frog::Facing() const { return gameObject().LocalScale().x; }

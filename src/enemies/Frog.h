@@ -37,12 +37,13 @@ public:
     State MyState() const { return myState; }
 
 private:
-    bool IsPlayerNear();
-    bool IsWallHit();
+    // The step's parts, at the frog's position as the step found it.
+    bool IsPlayerNear(engine::Vec2 position);
+    bool IsWallHit(engine::Vec2 position);
     void EnumMachine();
-    void StateMachine();
+    void StateMachine(engine::Vec2 position);
     void Jump();
-    bool IsGrounded() const;
+    bool IsGrounded(engine::Vec2 position) const;
     float Facing() const;
     void Face(float side);
 

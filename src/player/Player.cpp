@@ -80,17 +80,21 @@ void Player::Start() {
 }
 
 void Player::Update() {
-    if (!isAlive || !HasItsParts()) return;
-    // Destruction waits for the end of the frame, so the body found here lasts the step.
-    engine::Rigidbody& body = *myRigidbody.get();
-    MoveStep(body);
-    TurnStep(body);
-    StateStep(body);
-    AnimationStep();
+    if (!isAlive) return;
+    // Each part is found once for the whole step: destruction waits for the end of the
+    // frame, so what is found here lasts it.
+    engine::Rigidbody* body = myRigidbody.get();
+    engine::Animator* animator = myAnimator.get();
+    engine::BoxCollider* collider = myBodyCollider.get();
+    if (!body || !animator || !collider) return;
+    MoveStep(*body);
+    TurnStep(*body);
+    StateStep(*body);
+    AnimationStep(*animator);
     CoyoteStep();
     DashTimerStep();
-    VerticalCapStep(body);
-    FrictionStep();
+    VerticalCapStep(*body);
+    FrictionStep(*collider);
 }
 
 void Player::MoveStep(engine::Rigidbody& body) {
@@ -104,7 +108,9 @@ void Player::MoveStep(engine::Rigidbody& body) {
         vx = step;
     else if (usingKeyboard)
         vx = moveInput.x * step;
-    body.SetVelocity({vx, body.Velocity().y});
+    // At rest, as most players nearly always are, the velocity is already so: the body is left alone.
+    const engine::Vec2 v{vx, body.Velocity().y};
+    if (!engine::SameBits(v, body.Velocity())) body.SetVelocity(v);
 }
 
 void Player::TurnStep(const engine::Rigidbody& body) {
@@ -131,8 +137,7 @@ void Player::StateStep(const engine::Rigidbody& body) {
         myState = State::Idle;
 }
 
-void Player::AnimationStep() {
-    engine::Animator& animator = *myAnimator.get();
+void Player::AnimationStep(engine::Animator& animator) {
     animator.SetBool(isRunningSlot, myState == State::Running);
     animator.SetBool(isJumpingSlot, myState == State::Jumping);
     animator.SetBool(isFallingSlot, myState == State::Falling);
@@ -173,12 +178,11 @@ void Player::VerticalCapStep(engine::Rigidbody& body) {
     if (capped != v.y) body.SetVelocity({v.x, capped});
 }
 
-void Player::FrictionStep() {
+void Player::FrictionStep(engine::BoxCollider& collider) {
     // Compared by address: the material changes hands only when it changes.
     const bool high = myState == State::Idle && IsGrounded();
     const engine::PhysicsMaterial* wanted = high ? highFrictMat.get() : nullptr;
-    if (myBodyCollider->SharedMaterial().get() != wanted)
-        myBodyCollider->SetSharedMaterial(high ? highFrictMat : nullptr);
+    if (collider.SharedMaterial().get() != wanted) collider.SetSharedMaterial(high ? highFrictMat : nullptr);
 }
 
 bool Player::HasItsParts() const {

@@ -69,16 +69,16 @@ public:
     engine::Vec2 MoveInput() const { return moveInput; }
 
 private:
-    // Per-frame steps, in the order Update runs them, on the character's own body.
+    // Per-frame steps, in the order Update runs them, on the character's own parts.
     // Each ground test is a fresh cast, as the rules have it.
     void MoveStep(engine::Rigidbody& body);
     void TurnStep(const engine::Rigidbody& body);
     void StateStep(const engine::Rigidbody& body);
-    void AnimationStep();
+    void AnimationStep(engine::Animator& animator);
     void CoyoteStep();
     void DashTimerStep();
     void VerticalCapStep(engine::Rigidbody& body);
-    void FrictionStep();
+    void FrictionStep(engine::BoxCollider& collider);
 
     bool HasItsParts() const;
     bool IsGrounded() const;

@@ -83,6 +83,19 @@ TEST_F(Walker, PatrolsBetweenGroundWallsAtItsOwnSpeedKeepingItsVerticalMotion) {
     EXPECT_GT(minX, -2.3f);
 }
 
+TEST_F(Walker, APatrolWritesItsSpeedOverAnyOtherVelocityInTheNextFrame) {
+    Enemy& walker = Make(1.5f, true, {0, 0.5f});
+    Frames(2, kStep);
+    ASSERT_FLOAT_EQ(body->Velocity().x, 1.5f);
+    // Knocks between frames, then the same velocity it already walks at.
+    for (const engine::Vec2 knock : {engine::Vec2{-3, 0.5f}, engine::Vec2{0, 0.5f}, engine::Vec2{1.5f, 2}}) {
+        body->SetVelocity(knock);
+        Frames(1, kStep);
+        EXPECT_FLOAT_EQ(body->Velocity().x, walker.moveSpeed) << knock.x << ", " << knock.y;
+        EXPECT_FLOAT_EQ(body->Velocity().y, knock.y) << "vertical motion stays with physics";
+    }
+}
+
 struct TurnCase {
     const char* tag;
     int walls;  // all at the same place, so their contacts begin in the same step

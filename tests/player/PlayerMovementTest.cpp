@@ -188,6 +188,36 @@ TEST_F(PlayerMovement, AnimationShowsExactlyTheCurrentStateOrNothingWhenIdle) {
                                              Player::State::Falling, Player::State::Dashing}));
 }
 
+TEST_F(PlayerMovement, AVelocityChangedFromOutsideIsWrittenOverByTheNextMove) {
+    LoadLevelStanding();
+    ASSERT_FLOAT_EQ(body().Velocity().x, 0);
+    // At rest the move writes what the body already has; anything else that set it is undone.
+    for (const float pushed : {3.0f, -0.5f, 0.0f}) {
+        body().SetVelocity({pushed, body().Velocity().y});
+        Frames(1);
+        EXPECT_FLOAT_EQ(body().Velocity().x, 0) << "pushed to " << pushed;
+    }
+    player().MoveRight(true);
+    Frames(1);
+    body().SetVelocity({-4, body().Velocity().y});
+    Frames(1);
+    EXPECT_FLOAT_EQ(body().Velocity().x, config.moveSpeed * kFrame) << "running";
+}
+
+TEST_F(PlayerMovement, APartDestroyedDuringPlayStopsTheStep) {
+    LoadLevelStanding();
+    player().MoveRight(true);
+    engine().Destroy(animation());
+    Frames(1);  // the step still runs in this frame: destruction comes at its end
+    ASSERT_EQ(player().MyState(), Player::State::Running);
+    player().MoveRight(false);
+    player().MoveLeft(true);
+    Frames(3);
+    EXPECT_GT(body().Velocity().x, 0) << "no move to the left without the animation";
+    EXPECT_EQ(player().MyState(), Player::State::Running) << "nor a new state";
+    EXPECT_EQ(player().gameObject().LocalScale().x, 1) << "nor a turn";
+}
+
 TEST_F(PlayerMovement, CutsceneModeSwapsTheCanvasesAndKeepsControlsWorking) {
     LoadLevelStanding();
     Canvas& controls = *player().controlCanvas.get();

@@ -19,16 +19,25 @@ AnimationSystem::~AnimationSystem() = default;
 void AnimationSystem::Advance(float scaledSeconds, float realSeconds) {
     if (!(scaledSeconds > 0) && !(realSeconds > 0)) return;
     if (holes_ > 0) CloseHoles();
-    // At a time scale of 1 which time an animator runs by makes no difference.
-    const bool sameTime = scaledSeconds == realSeconds;
     walking_ = true;
     endSerial_ = Animator::nextSerial_;
+    // At a time scale of 1 which time an animator runs by makes no difference: the walk
+    // then asks nothing else of a clock that only moves.
+    if (scaledSeconds == realSeconds)
+        Walk<true>(scaledSeconds, realSeconds);
+    else
+        Walk<false>(scaledSeconds, realSeconds);
+    walking_ = false;
+}
+
+template <bool kOneTime>
+void AnimationSystem::Walk(float scaledSeconds, float realSeconds) {
     // Held in locals while only clocks move; handed over while an animator takes its full step.
     std::size_t at = 0, end = clocks_.size();
     for (; at < end; ++at) {
         Clock& c = clocks_[at];
         float seconds = scaledSeconds;
-        if (!sameTime) {
+        if constexpr (!kOneTime) {
             if (!flags_[at].playing) continue;  // a hole, too
             if (animators_[at]->unscaledTime) seconds = realSeconds;
             if (!(seconds > 0)) continue;
@@ -47,7 +56,6 @@ void AnimationSystem::Advance(float scaledSeconds, float realSeconds) {
         at = at_;
         end = end_;
     }
-    walking_ = false;
 }
 
 std::shared_ptr<ControllerPlan> AnimationSystem::PlanFor(const AnimatorControllerRef& controller) {

@@ -62,6 +62,9 @@ private:
     void Add(Animator& animator);
     void Remove(std::size_t slot);
     void CloseHoles();
+    // One frame's walk of the list; kOneTime: scaled and real time are the same.
+    template <bool kOneTime>
+    void Walk(float scaledSeconds, float realSeconds);
 
     struct PlanEntry {
         const AnimatorController* controller;

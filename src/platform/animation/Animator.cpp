@@ -128,6 +128,7 @@ void Animator::SetBoolAway(std::string_view name, bool value) {
 
 void Animator::Find(BoolSlot& slot) {
     slot.index_ = NamingPlan().bools.FindOrAdd(ParameterName(slot.name_));
+    slot.bit_ = ParameterBits::BitOf(slot.index_);
     slot.plan_ = planSerial_;
 }
 

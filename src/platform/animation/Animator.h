@@ -53,6 +53,7 @@ public:
         const char* name_;
         std::uint32_t plan_ = 0;  // serial of the plan index_ belongs to; 0: none yet
         std::int32_t index_ = 0;
+        std::uint64_t bit_ = 0;  // ParameterBits::BitOf(index_)
     };
 
     Animator();
@@ -74,7 +75,7 @@ public:
     }
     [[gnu::always_inline]] void SetBool(BoolSlot& slot, bool value) {
         if (slot.plan_ != planSerial_) Find(slot);
-        if (bools_.Set(slot.index_, value)) Unsettle();
+        if (slot.bit_ ? bools_.SetBit(slot.bit_, value) : bools_.Set(slot.index_, value)) Unsettle();
     }
     bool GetBool(std::string_view name) const { return GetBool(ParameterName(name)); }
     // Whether the trigger is set and not yet consumed by a transition.

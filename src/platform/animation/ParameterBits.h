@@ -22,7 +22,16 @@ public:
     [[gnu::always_inline]] bool Set(int i, bool value) {
         const auto at = static_cast<std::size_t>(i);
         if (at >= kWord) return SetHigh(at, value);
-        const std::uint64_t bit = std::uint64_t{1} << at;
+        return SetBit(std::uint64_t{1} << at, value);
+    }
+    // An index's bit in the first word, 0 beyond it: kept by who sets one index often (a
+    // slot), so that an unchanged set is a test of it.
+    static std::uint64_t BitOf(int i) {
+        const auto at = static_cast<std::size_t>(i);
+        return at < kWord ? std::uint64_t{1} << at : 0;
+    }
+    // Set by such a bit (not 0): whether the value changed.
+    [[gnu::always_inline]] bool SetBit(std::uint64_t bit, bool value) {
         if (((low_ & bit) != 0) == value) return false;
         low_ ^= bit;
         return true;

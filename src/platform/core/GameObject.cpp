@@ -99,8 +99,7 @@ void GameObject::SetRotation(float degrees) {
     TouchTransform(true);
 }
 
-void GameObject::SetLocalScale(Vec3 s) {
-    if (s == localScale_) return;
+void GameObject::SetChangedLocalScale(Vec3 s) {
     localScale_ = s;
     TouchTransform(true);
 }

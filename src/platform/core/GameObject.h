@@ -56,7 +56,11 @@ public:
     float Rotation() const { return hasParent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
     void SetRotation(float degrees);
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s);
+    // Inline, so that setting the scale an object has (a step that faces where it faces)
+    // reads its first line and nothing else.
+    void SetLocalScale(Vec3 s) {
+        if (s != localScale_) SetChangedLocalScale(s);
+    }
     Vec3 LossyScale() const { return hasParent_ ? ComposedScale() : localScale_; }
     // Bumped on every transform write, the object's own or a parent's.
     std::uint32_t TransformVersion() const { return transformVersion_; }
@@ -144,6 +148,7 @@ private:
     Vec3 ComposedScale() const;
     void ListContactBehaviour(Behaviour& b);
     void UnlistContactBehaviour(Behaviour& b);
+    void SetChangedLocalScale(Vec3 s);
     void TouchTransform(bool listSelf);
     void SetPositionUnlistedInHierarchy(Vec2 p);
     void ListIfWatched();

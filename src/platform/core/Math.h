@@ -1,6 +1,8 @@
 #pragma once
 // Small value types and the vector helpers the game relies on.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -29,6 +31,10 @@ struct Vec3 {
     constexpr float SqrLength() const { return x * x + y * y + z * z; }
     float Length() const { return std::sqrt(SqrLength()); }
 };
+
+// Equal to the bit, so that -0 and 0 differ (== holds them equal): what a write that
+// may be left out must leave as it was.
+inline bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // b when a is within d of b, else a moved by d straight toward b.
 inline Vec3 MoveTowards(Vec3 a, Vec3 b, float d) {

@@ -25,10 +25,9 @@ public:
     // Whether the target a handle was issued for still lives: one read of a table of
     // generations alone, sixteen to a cache line. A reference keeps its target's
     // address (Ref) and reads nothing else. Inline: game code checks its references
-    // many times a frame.
-    static bool HandleLives(Handle h) {
-        return h.generation != 0 && h.slot < generations_.size() && generations_[h.slot] == h.generation;
-    }
+    // many times a frame. For a handle GetHandle gave out, or an empty one: the table
+    // never shrinks, so an issued handle's slot lies in it and needs no bounds check.
+    static bool HandleLives(Handle h) { return h.generation != 0 && generations_[h.slot] == h.generation; }
     // The live object behind a handle, or nullptr once it is destroyed: one read of a
     // slot that holds both target and generation.
     static Object* Resolve(Handle h) {

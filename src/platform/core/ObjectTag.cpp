@@ -30,6 +30,8 @@ ObjectTag::ObjectTag() { TheTexts(keys_); }
 
 const std::string& ObjectTag::TextOf(std::uint32_t id) { return TheTexts(keys_).byId[id]; }
 
+bool ObjectTag::HasText(std::string_view text) const { return TextOf(id_) == text; }
+
 ObjectTag& ObjectTag::operator=(std::string_view text) {
     Texts& t = TheTexts(keys_);
     auto it = t.ids.find(text);

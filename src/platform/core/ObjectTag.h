@@ -32,7 +32,9 @@ public:
     ObjectTag();  // "Untagged"
     ObjectTag& operator=(std::string_view text);
 
-    bool Is(Name name) const { return keys_[id_] == name.key && TextOf(id_) == name.text; }
+    // Always inline, so that a name written in the code is a constant key here: a tag that
+    // is not it costs a compare, and only a match reads the texts.
+    [[gnu::always_inline]] bool Is(Name name) const { return keys_[id_] == name.key && HasText(name.text); }
     bool operator==(std::string_view text) const { return Is(Name(text)); }
     bool operator==(const ObjectTag&) const = default;  // equal texts share a number
     const std::string& str() const { return TextOf(id_); }
@@ -43,6 +45,7 @@ private:
     // tag has been made.
     static constinit inline std::vector<std::uint64_t> keys_;
     static const std::string& TextOf(std::uint32_t id);
+    bool HasText(std::string_view text) const;
 
     std::uint32_t id_ = 0;
 };
