@@ -91,13 +91,13 @@ private:
     // made), so the search gallops out from where the last one ended, then halves.
     std::vector<Item>::const_iterator First(float x) const {
         const float from = x - widest_;
-        const auto before = [&](std::size_t i) { return items_[i].bounds.lowerBound.x < from; };
+        const auto before = [from](const Item& i) { return i.bounds.lowerBound.x < from; };
         const std::size_t n = items_.size(), at = std::min(hint_, n);
-        std::size_t lo = 0, hi = n;  // the answer lies in [lo, hi]
-        if (at < n && before(at)) {  // ahead of it: probes at + 1, + 2, + 4, ...
+        std::size_t lo = 0, hi = n;          // the answer lies in [lo, hi]
+        if (at < n && before(items_[at])) {  // ahead of it: probes at + 1, + 2, + 4, ...
             lo = at + 1;
             for (std::size_t step = 1; at + step < n; step *= 2) {
-                if (!before(at + step)) {
+                if (!before(items_[at + step])) {
                     hi = at + step;
                     break;
                 }
@@ -106,7 +106,7 @@ private:
         } else {  // at or behind it: probes at - 1, - 2, - 4, ...
             hi = at;
             for (std::size_t step = 1; step <= at; step *= 2) {
-                if (before(at - step)) {
+                if (before(items_[at - step])) {
                     lo = at - step + 1;
                     break;
                 }
@@ -114,8 +114,7 @@ private:
             }
         }
         const auto first = std::partition_point(items_.begin() + static_cast<std::ptrdiff_t>(lo),
-                                                items_.begin() + static_cast<std::ptrdiff_t>(hi),
-                                                [from](const Item& i) { return i.bounds.lowerBound.x < from; });
+                                                items_.begin() + static_cast<std::ptrdiff_t>(hi), before);
         hint_ = static_cast<std::size_t>(first - items_.begin());
         return first;
     }

@@ -4,8 +4,9 @@
 // fixture, its shape or its body. Box2D turns by sin 0 and cos 0 and takes dot products
 // with normals of 0 and ±1: each such product and sum leaves a nonzero value as it is,
 // so the faces' offsets below are the same floats as Box2D's, and only zeroes may differ
-// in sign. No answer depends on that sign: a face offset of zero is only compared, never
-// divided into a fraction. So the answers agree to the bit. Private to the physics room.
+// in sign. No answer depends on that sign: only an offset below zero ever becomes the
+// fraction reported; zeroes are only compared. So the answers agree to the bit. Private
+// to the physics room.
 #include <box2d/b2_collision.h>
 #include <box2d/b2_math.h>
 
