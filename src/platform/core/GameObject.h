@@ -32,8 +32,9 @@ public:
 
     int GetLayer() const { return layer_; }
     void SetLayer(int layer);
-    // A name written in the code is compared by a key worked out when compiling.
-    bool CompareTag(ObjectTag::Name t) const { return tag.Is(t); }
+    // A name written in the code is compared by a key worked out when compiling (always
+    // inline, as ObjectTag::Is is, so that the key stays a constant).
+    [[gnu::always_inline]] bool CompareTag(ObjectTag::Name t) const { return tag.Is(t); }
     template <class S>
     requires(std::is_convertible_v<const S&, std::string_view> &&
              !std::is_array_v<S>) bool CompareTag(const S& t) const {
