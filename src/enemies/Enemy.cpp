@@ -36,9 +36,5 @@ void Enemy::Turnaround() { moveSpeed = -moveSpeed; }
 
 void Enemy::Move() {
     if (!movingEnemy) return;
-    engine::Rigidbody* body = myRigidbody.get();
-    if (!body) return;
-    // Between turns and knocks the patrol velocity is already so: the body is left alone.
-    const engine::Vec2 v{moveSpeed, body->Velocity().y};
-    if (!engine::SameBits(v, body->Velocity())) body->SetVelocity(v);
+    if (auto* body = myRigidbody.get()) body->SetVelocity({moveSpeed, body->Velocity().y});
 }

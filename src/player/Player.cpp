@@ -108,9 +108,7 @@ void Player::MoveStep(engine::Rigidbody& body) {
         vx = step;
     else if (usingKeyboard)
         vx = moveInput.x * step;
-    // At rest, as most players nearly always are, the velocity is already so: the body is left alone.
-    const engine::Vec2 v{vx, body.Velocity().y};
-    if (!engine::SameBits(v, body.Velocity())) body.SetVelocity(v);
+    body.SetVelocity({vx, body.Velocity().y});
 }
 
 void Player::TurnStep(const engine::Rigidbody& body) {

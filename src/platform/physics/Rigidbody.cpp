@@ -21,7 +21,7 @@ Rigidbody::~Rigidbody() {
     if (backend_) backend_->RemoveBody(slot_, false);
 }
 
-void Rigidbody::SetVelocity(Vec2 v) {
+void Rigidbody::SetChangedVelocity(Vec2 v) {
     if (!Finite(v)) return;
     velocity_ = v;
     if (backend_) backend_->SetVelocity(slot_, v);

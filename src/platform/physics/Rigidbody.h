@@ -19,7 +19,11 @@ public:
 
     // Non-finite values are ignored: they would poison the whole world.
     Vec2 Velocity() const { return velocity_; }
-    void SetVelocity(Vec2 v);
+    // Inline, so that writing the velocity a body already has (a patrol or a run at a
+    // steady speed, every frame) reads this line and nothing else. -0 and 0 differ here.
+    void SetVelocity(Vec2 v) {
+        if (!SameBits(v, velocity_)) SetChangedVelocity(v);
+    }
     float GravityScale() const { return gravityScale_; }
     void SetGravityScale(float scale);
     BodyType GetBodyType() const { return bodyType_; }
@@ -38,6 +42,8 @@ public:
 
 private:
     friend class PhysicsBackend;
+    void SetChangedVelocity(Vec2 v);
+
     PhysicsBackend* backend_ = nullptr;
     // In the world: the body's velocity, written wherever it may change. Before joining
     // and after leaving: the setting the body starts from.
